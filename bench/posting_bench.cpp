@@ -1,0 +1,126 @@
+// Measures the posting of a paid 20-line sale on a large store (100,000 goods,
+// 1,000,000 posted sale lines, 2,000 cash journal rows already today): the time
+// from confirm to committed, median and 99th percentile, and the statements
+// it sends. Target: 99th percentile under 100 ms.
+//
+//   bench/posting_bench [--store=PATH] [--sales=N]
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <random>
+
+#include "admin/bigStore.h"
+#include "benchSupport.h"
+#include "checkout/customerDisplay.h"
+#include "checkout/salePosting.h"
+#include "common/stockLedger.h"
+#include "database/dataModule.h"
+#include "database/posContext.h"
+#include "database/sessionState.h"
+#include "database/systemParameters.h"
+#include "platform/clock.h"
+#include "platform/messages.h"
+#include "sales/saleScreen.h"
+
+int main(int argc, char** argv) {
+    std::string storePath;
+    int sales = 100;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a.rfind("--store=", 0) == 0)
+            storePath = a.substr(8);
+        else if (a.rfind("--sales=", 0) == 0)
+            sales = std::max(1, std::atoi(a.c_str() + 8));
+        else {
+            std::fprintf(stderr, "usage: posting_bench [--store=PATH] [--sales=N]\n");
+            return 2;
+        }
+    }
+    const pos::LocalDateTime day{2026, 12, 11, 10, 0, 0};
+    std::filesystem::path tempDir;
+    if (storePath.empty()) {
+        tempDir = std::filesystem::temp_directory_path() /
+                  ("pos-posting-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(tempDir);
+        storePath = (tempDir / pos::kStoreFileName).string();
+        std::printf("building a store of %d goods in %s ...\n", pos::kBigStoreGoods,
+                    storePath.c_str());
+        std::fflush(stdout);
+        pos::createBigStore(storePath, pos::FixedClock{day}, pos::kBigStoreGoods);
+    }
+
+    pos::FixedClock clock{day};
+    auto owned = std::make_unique<CountingBackend>(clock);
+    CountingBackend& counter = *owned;
+    pos::TF_DataModule db(std::move(owned), "");
+    db.openPath(storePath);
+    pos::SessionState session;
+    session.operatorName = "收银员";
+    session.operatorCode = "002";
+    session.roleCode = "100002";
+    pos::SystemParameters params;
+    pos::ScriptedMessages messages;
+    pos::PosContext ctx{db, session, params, clock, messages};
+    pos::loadSystemParameters(ctx, {});
+
+    // A busy day: 2,000 cash journal rows already today.
+    {
+        pos::TF_DataModule::Transaction tx(db);
+        for (int i = 0; i < 2000; ++i)
+            db.execSql(
+                "insert into jxc_xjyh (xj_rq,gl_djh,xj_dlx,xj_je,xj_kmmc,xj_chk,xj_ljje) "
+                "values ('" +
+                day.date() + "','XS" + std::to_string(i) + "','商品销售',10,'现金','1',0)");
+        pos::recalcCashJournal(ctx, "现金", day.date());  // their balances, as a store has them
+        tx.commit();
+    }
+
+    // Plain goods with stock at the counter and no expired batch (no questions).
+    std::vector<std::string> barcodes;
+    db.openSelect(
+        "select distinct a.g_sptm from jxc_goods a,jxc_tkc c where a.g_sn=c.g_sn and "
+        "c.ck_sn='100001' and c.t_sl>100 and a.g_xzsl=0 and a.g_iscf=0 and a.g_jy=0 and "
+        "a.g_sn not in (select g_sn from jxc_tkc where t_yxq<'" +
+        day.month7() + "')");
+    for (db.QuerySelect.first(); !db.QuerySelect.eof(); db.QuerySelect.next())
+        barcodes.push_back(db.QuerySelect.fieldText("g_sptm"));
+    db.QuerySelect.close();
+    if (barcodes.size() < 20) {
+        std::fprintf(stderr, "too few plain goods in the store\n");
+        return 1;
+    }
+
+    pos::NoCustomerDisplay display;
+    EmptyRegistration prompt;
+    pos::SaleScreen screen(ctx, display);
+    std::mt19937 random(7);
+    Series posting;
+    for (int s = 0; s < sales; ++s) {
+        screen.setInitValue("");
+        for (int i = 0; i < 20; ++i)
+            screen.setFilterGoods(barcodes[random() % barcodes.size()], prompt);
+        pos::SaleToPost sale;
+        sale.number = screen.saleNumber;
+        sale.amountDue = screen.total;
+        sale.cash = pos::Value::text(screen.total).asFloat();
+        sale.change = "0.00";
+        sale.warehouse = screen.warehouseCode();
+        sale.salesperson = pos::getComboValue(screen.guides, screen.guide);
+        const long long before = counter.statements;
+        const auto t0 = Steady::now();
+        pos::postSale(ctx, sale);
+        posting.ms.push_back(msSince(t0));
+        posting.statements.push_back(counter.statements - before);
+    }
+
+    std::printf("\nPosting of a 20-line sale (%d sales; 2,000 cash journal rows today)\n", sales);
+    std::printf("  median %.2f ms   p99 %.2f ms   max %.2f ms   statements %s\n",
+                posting.percentile(0.5), posting.percentile(0.99), posting.max(),
+                posting.statementRange().c_str());
+    std::printf("Target: 99th percentile under 100 ms: %s\n",
+                posting.percentile(0.99) < 100 ? "met" : "NOT MET");
+    if (!tempDir.empty()) std::filesystem::remove_all(tempDir);
+    return 0;
+}
