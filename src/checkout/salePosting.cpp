@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "checkout/payment.h"
 #include "common/defaultLookups.h"
+#include "common/docNumbers.h"
 #include "common/operationLog.h"
 #include "common/rounding.h"
 #include "common/stockLedger.h"
@@ -31,16 +33,16 @@ const char* kLineColumns =
     "pos_zcb,pos_lsj,pos_zsl,dw_name,g_sptm,g_zhxs,t_zp,pos_xm,pos_cardno,t_cfsm,t_cfhm,t_addr,"
     "t_mobile,t_yaoshi,g_tmbz";
 
-// Copies the working lines into the POS record, one line each or merged by
-// goods, unit and unit factor.
-void copyLines(TF_DataModule& db, const std::string& n, bool merge) {
+// Copies the working lines (`lines`: their number and operator) into the POS
+// record, one line each or merged by goods, unit and unit factor.
+void copyLines(TF_DataModule& db, const std::string& lines, bool merge) {
     const std::string into = std::string("insert into jxc_posxssp (") + kLineColumns + ") ";
     if (!merge) {
         db.execSql(into +
                    "select gl_djh,g_sn,ls_dj,ls_sl,ls_zje,ls_dzl,ls_zhje,a_name,t_yxq,t_ph,t_mjph,"
                    "t_scrq,ls_cbj,ls_zcb,ls_lsj,ls_zsl,dw_name,g_sptm,g_zhxs,t_zp,ls_xm,ls_cardno,"
-                   "t_cfsm,t_cfhm,t_addr,t_mobile,t_yaoshi,g_tmbz from jxc_lsxssp where gl_djh=" +
-                   n + " order by id");
+                   "t_cfsm,t_cfhm,t_addr,t_mobile,t_yaoshi,g_tmbz from jxc_lsxssp where " +
+                   lines + " order by id");
         return;
     }
     db.execSql(into +
@@ -48,27 +50,45 @@ void copyLines(TF_DataModule& db, const std::string& n, bool merge) {
                "max(a_name),max(t_yxq),max(t_ph),max(t_mjph),max(t_scrq),max(ls_cbj),sum(ls_zcb),"
                "max(ls_lsj),sum(ls_zsl),dw_name,max(g_sptm),g_zhxs,max(t_zp),max(ls_xm),"
                "max(ls_cardno),max(t_cfsm),max(t_cfhm),max(t_addr),max(t_mobile),max(t_yaoshi),"
-               "max(g_tmbz) from jxc_lsxssp where gl_djh=" +
-               n + " group by g_sn,dw_name,g_zhxs order by g_sn");
+               "max(g_tmbz) from jxc_lsxssp where " +
+               lines + " group by g_sn,dw_name,g_zhxs order by g_sn");
 }
 
 }  // namespace
 
-void postSale(PosContext& ctx, const SaleToPost& sale) {
+std::string postSale(PosContext& ctx, const SaleToPost& sale) {
     TF_DataModule& db = ctx.db;
     const SystemParameters& p = ctx.params;
-    const std::string n = sqlQuote(sale.number);
     const double due = number(sale.amountDue);
     const double m = sale.roundingOff;
     const LocalDateTime started = ctx.clock.now();
     const std::string today = started.date();
+    const std::string op = sqlQuote(ctx.session.operatorName);
 
     TF_DataModule::Transaction tx(db);
 
+    // Under the write lock no other till can take the number meanwhile: when a
+    // document or another operator's lines already use it, the sale and its
+    // lines move to a free one rather than merge with them.
+    std::string posted = sale.number;
+    if (isSaleNumberTaken(ctx, posted)) {
+        posted = getFreeSaleNumber(ctx);
+        moveWorkingLines(ctx, sale.number, posted);
+    }
+    const std::string n = sqlQuote(posted);
+    const std::string lines = "gl_djh=" + n + " and a_name=" + op;
+
+    // What is paid must be what the lines in the store come to, by the rule the
+    // sales screen and the payment window show it with.
+    const std::string lineTotal =
+        orZero(db.getSqlValue("select round(sum(ls_zje),2) as zje from jxc_lsxssp where " + lines));
+    if (std::fabs(number(amountDueText(lineTotal, p.cs_posfkws)) - due) > 0.000001)
+        throw PostingRefused(kDueMismatchMessage);
+
     db.execSql(
         "update jxc_lsxssp set ls_cksl=ls_sl,ls_zcb=ls_cbj*ls_sl,ls_zsl=ls_sl*g_zhxs,"
-        "ls_je=ls_zje,ls_taxdj=ls_dj,ls_cbj2=ls_cbj/g_zhxs where gl_djh=" +
-        n);
+        "ls_je=ls_zje,ls_taxdj=ls_dj,ls_cbj2=ls_cbj/g_zhxs where " +
+        lines);
     const std::string member = sale.memberNumber.empty()
                                    ? std::string()
                                    : db.getSqlValue("select hy_sn from jxc_hyxx where hy_bh=" +
@@ -77,13 +97,13 @@ void postSale(PosContext& ctx, const SaleToPost& sale) {
     // Whatever an earlier attempt left behind; lines of quantity 0 leave the sale.
     db.execSql("delete from jxc_posxssp where gl_djh=" + n);
     db.execSql("delete from jxc_posxsd where gl_djh=" + n);
-    db.execSql("delete from jxc_lsxssp where ls_sl=0 and gl_djh=" + n);
+    db.execSql("delete from jxc_lsxssp where ls_sl=0 and " + lines);
     db.execSql("delete from jxc_lsxsd where gl_djh=" + n);
 
-    copyLines(db, n, isTrue(p.cs_possk));
+    copyLines(db, lines, isTrue(p.cs_possk));
     db.execSql("update jxc_posxssp set t_zp='' where t_zp is null and gl_djh=" + n);
-    const double lineDiscount = number(db.getSqlValue(
-        "select sum(ls_dj*ls_sl-ls_zje) as yhzkje from jxc_lsxssp where gl_djh=" + n));
+    const double lineDiscount = number(
+        db.getSqlValue("select sum(ls_dj*ls_sl-ls_zje) as yhzkje from jxc_lsxssp where " + lines));
 
     // The POS record's header.
     Query& q = db.QuerySelect;
@@ -91,7 +111,7 @@ void postSale(PosContext& ctx, const SaleToPost& sale) {
     q.append();
     auto text = [&](const char* f, const std::string& v) { q.setField(f, Value::text(v)); };
     auto real = [&](const char* f, double v) { q.setField(f, Value::real(v)); };
-    text("gl_djh", sale.number);
+    text("gl_djh", posted);
     text("pos_xsrq", started.dateTime());
     text("hy_sn", member);
     text("kh_sn", getDefaultKhSn(ctx));
@@ -133,7 +153,7 @@ void postSale(PosContext& ctx, const SaleToPost& sale) {
     q.post();
     q.close();
 
-    if (!member.empty()) postMemberAccount(ctx, sale.number, member, "XS");
+    if (!member.empty()) postMemberAccount(ctx, posted, member, "XS");
     const std::string profit =
         orZero(db.getSqlValue("select sum(a.pos_zje-a.pos_sl*b.g_pjjj) as lr from jxc_posxssp "
                               "a,jxc_goods b where a.g_sn=b.g_sn and a.gl_djh=" +
@@ -149,27 +169,30 @@ void postSale(PosContext& ctx, const SaleToPost& sale) {
         sqlNumber(m) + ",0,0," + profit + "," + sqlQuote(member) +
         ",pos_zffs,pos_xj,pos_czk,pos_yhk,pos_djq,pos_rjid,0,'现金',1,a_name," + sqlQuote(today) +
         ",1,0,'',0,0,0 from jxc_posxsd where gl_djh=" + n);
-    if (m != 0) applyRoundingOff(ctx, sale.number, due, due - m);
-    postSaleDocument(ctx, sale.number);
+    if (m != 0) applyRoundingOff(ctx, posted, due, due - m);
+    postSaleDocument(ctx, posted);
     db.execSql("update jxc_goodslist set gl_fdmc='99' where gl_djh=" + n);
     tx.commit();
 
     // The notice goes out only for a sale that is in the books.
-    if (!member.empty()) sendPurchaseNotice(ctx, sale.number, member, due - m);
+    if (!member.empty()) sendPurchaseNotice(ctx, posted, member, due - m);
+    return posted;
 }
 
 void applyRoundingOff(PosContext& ctx, const std::string& number, double due, double newDue) {
     if (std::fabs(newDue - due) < 0.000001) return;
     TF_DataModule& db = ctx.db;
     const std::string n = sqlQuote(number);
+    // The sale's own lines: its number and its operator.
+    const std::string mine = n + " and a_name=" + sqlQuote(ctx.session.operatorName);
     const std::string mode = ctx.params.cs_xsjgts;
     if (mode == "1") {
         // −M, without the binary noise of the subtraction (89 − 88.7).
         const std::string s = sqlNumber(roundDec(newDue - due, 6));
-        if (!db.getSqlValue("select g_sn from jxc_lsxssp where g_sn='00000000' and gl_djh=" + n)
+        if (!db.getSqlValue("select g_sn from jxc_lsxssp where g_sn='00000000' and gl_djh=" + mine)
                  .empty()) {
             db.execSql("update jxc_lsxssp set ls_zje=" + s + ",ls_je=" + s +
-                       " where g_sn='00000000' and gl_djh=" + n);
+                       " where g_sn='00000000' and gl_djh=" + mine);
         } else {
             db.execSql(
                 "insert into jxc_lsxssp (gl_djh,ls_dj,ls_sl,ls_zje,g_sn,a_name,ls_dzl,ls_zhje,t_zp,"
@@ -183,18 +206,18 @@ void applyRoundingOff(PosContext& ctx, const std::string& number, double due, do
         const long long lines =
             Value::text(orZero(db.getSqlValue("select count(*) from jxc_lsxssp where t_zp='' "
                                               "and ls_sl>0 and gl_djh=" +
-                                              n)))
+                                              mine)))
                 .asInteger();
         if (lines == 0) return;
         const std::string decimals = std::to_string(ctx.params.cs_xsws);
-        const std::string own = " where t_zp='' and ls_sl>0 and gl_djh=" + n;
+        const std::string own = " where t_zp='' and ls_sl>0 and gl_djh=" + mine;
         std::string sum = sqlNumber(due);
         double rest = due - newDue;
         while (rest > 0.4) {
             const std::string share = sqlNumber(
                 roundDec(rest / static_cast<double>(lines) + 0.000000001, ctx.params.cs_xsws));
             db.execSql("update jxc_lsxssp set ls_zje=ls_zje-(" + share +
-                       ") where t_zp='' and ls_zje>=" + share + " and ls_sl>0 and gl_djh=" + n);
+                       ") where t_zp='' and ls_zje>=" + share + " and ls_sl>0 and gl_djh=" + mine);
             db.execSql("update jxc_lsxssp set ls_taxdj=round(ls_zje/(ls_dzl*ls_sl)+0.000000001," +
                        decimals + ")" + own);
             db.execSql("update jxc_lsxssp set ls_dj=round(ls_taxdj/(1+ls_tax/100)+0.000000001," +
@@ -202,9 +225,9 @@ void applyRoundingOff(PosContext& ctx, const std::string& number, double due, do
             db.execSql(
                 "update jxc_lsxssp set ls_je=ls_dj*ls_sl,ls_taxje=ls_zje-ls_dj*ls_sl where "
                 "ls_sl>0 and gl_djh=" +
-                n);
+                mine);
             sum = orZero(
-                db.getSqlValue("select sum(ls_zje) as zje from jxc_lsxssp where gl_djh=" + n));
+                db.getSqlValue("select sum(ls_zje) as zje from jxc_lsxssp where gl_djh=" + mine));
             const double before = rest;
             rest = Value::text(sum).asFloat() - newDue;
             // No line can carry another share: stop rather than loop for ever.
@@ -220,6 +243,8 @@ void postSaleDocument(PosContext& ctx, const std::string& number) {
     const SystemParameters& p = ctx.params;
     const std::string n = sqlQuote(number);
     const std::string op = ctx.session.operatorName;
+    // The document's lines: its number and its operator.
+    const std::string mine = n + " and a_name=" + sqlQuote(op);
     Query& q = db.QuerySelect;
 
     db.openSelect(
@@ -290,8 +315,8 @@ void postSaleDocument(PosContext& ctx, const std::string& number) {
         recalcInvoiceBalances(ctx, customer, date);
     }
 
-    if (!isTrue(p.cs_spck)) db.execSql("update jxc_lsxssp set ls_cksl=ls_sl where gl_djh=" + n);
-    db.execSql("update jxc_lsxssp set id2=id,ls_qxsl=0 where gl_djh=" + n);
+    if (!isTrue(p.cs_spck)) db.execSql("update jxc_lsxssp set ls_cksl=ls_sl where gl_djh=" + mine);
+    db.execSql("update jxc_lsxssp set id2=id,ls_qxsl=0 where gl_djh=" + mine);
 
     db.execSql(
         "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gl_dj,gl_sl,"
@@ -310,7 +335,7 @@ void postSaleDocument(PosContext& ctx, const std::string& number) {
         "b.ls_qxsl,b.t_cfhm,b.t_addr,b.t_mobile,t_yaoshi from jxc_lsxssp b,jxc_lsxsd c,jxc_goods "
         "d,jxc_user e,jxc_ckxx f,jxc_khxx g where b.gl_djh=c.gl_djh and b.g_sn=d.g_sn and "
         "c.u_sn=e.u_sn and c.ck_sn=f.ck_sn and c.kh_sn=g.kh_sn and b.gl_djh=" +
-        n + " order by b.id");
+        n + " and b.a_name=" + sqlQuote(op) + " order by b.id");
     db.execSql("update jxc_goodslist set gl_lr=gl_je where g_sn='00000000' and gl_djh=" + n);
 
     const std::string ck = sqlQuote(warehouse);
@@ -319,7 +344,7 @@ void postSaleDocument(PosContext& ctx, const std::string& number) {
         "a.gl_cbj,iif(c.ls_cksl=0,c.ls_cksl,c.ls_zsl) as ls_cksl from jxc_goodslist "
         "a,jxc_lsxssp c where a.g_sn<>'00000000' and a.gl_djh=c.gl_djh and a.id2=c.id2 "
         "and a.g_sn=c.g_sn and a.gl_djh=" +
-        n + " order by a.id");
+        n + " and c.a_name=" + sqlQuote(op) + " order by a.id");
     const int rows = q.recordCount();
     for (q.first(); !q.eof(); q.next()) {
         const std::string goods = q.fieldText("g_sn"), g = sqlQuote(goods);
@@ -350,7 +375,7 @@ void postSaleDocument(PosContext& ctx, const std::string& number) {
     db.openSelect(
         "select a.id2,c.ls_sl from jxc_xssp a,jxc_lsxssp c where a.id2=c.id3 and "
         "a.g_sn=c.g_sn and c.gl_djh=" +
-        n + " order by a.id");
+        n + " and c.a_name=" + sqlQuote(op) + " order by a.id");
     for (q.first(); !q.eof(); q.next()) {
         const std::string id = q.fieldText("id2");
         db.execSql("update jxc_xssp set ls_cksl=ls_cksl+" + orZero(q.fieldText("ls_sl")) +

@@ -11,6 +11,10 @@ namespace pos {
 
 struct PosContext;
 
+// A payment whose amount due is not what the sale's lines come to.
+inline constexpr const char* kDueMismatchMessage =
+    "应付金额与销售明细不符，不能保存！\r\n\r\n请返回销售界面重新结账。";
+
 // What the payment window hands over.
 struct SaleToPost {
     std::string number;     // document number
@@ -35,9 +39,12 @@ struct SaleToPost {
     std::string memberNumber;  // hy_bh shown; empty without a member
 };
 
-// Posts the sale. Throws (DbError, PostingRefused) when it cannot; then
-// nothing of it was written.
-void postSale(PosContext& ctx, const SaleToPost& sale);
+// Posts the sale and returns the number it is in the books under: its own, or
+// the next free one when another document or another operator's working lines
+// use it by then (the lines move with it). Refused when the amount due does not
+// match the sale's lines in the store. Throws (DbError, PostingRefused) when it
+// cannot; then nothing of it was written.
+std::string postSale(PosContext& ctx, const SaleToPost& sale);
 
 // Spreads or books the rounding-off of document `number` (amount due D, new amount Dn).
 void applyRoundingOff(PosContext& ctx, const std::string& number, double due, double newDue);

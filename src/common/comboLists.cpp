@@ -85,7 +85,7 @@ ComboItems fillUserCombo(PosContext& ctx, const std::string& flagField,
         statement =
             "select * from jxc_user where u_jy=0 and (ck_sn='-1' or ck_sn in (select ck_sn from "
             "jxc_ckxx where ck_asn  like " +
-            sqlQuote("%" + ctx.session.operatorCode + "%") + ")) ";
+            sqlQuote("%" + likeLiteral(ctx.session.operatorCode) + "%") + ")) ";
         if (!flagField.empty()) statement += " and " + flagField + "<>0 ";
         statement += " order by id";
     } else if (flagField.empty()) {

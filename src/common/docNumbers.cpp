@@ -94,6 +94,35 @@ bool isDjhUsed(PosContext& ctx, const std::string& table, const std::string& col
     return false;
 }
 
+bool isSaleNumberTaken(PosContext& ctx, const std::string& number) {
+    const std::string n = sqlQuote(number);
+    for (const char* table : {"jxc_posxsd", "jxc_lsxsd", "jxc_posxssp", "jxc_lsxssptemp"})
+        if (!ctx.db
+                 .getSqlValue(std::string("select top 1 gl_djh from ") + table +
+                              " where gl_djh=" + n)
+                 .empty())
+            return true;
+    return !ctx.db
+                .getSqlValue("select top 1 gl_djh from jxc_lsxssp where gl_djh=" + n +
+                             " and a_name<>" + sqlQuote(ctx.session.operatorName))
+                .empty();
+}
+
+std::string getFreeSaleNumber(PosContext& ctx) {
+    // The working lines of every till count, so the number is not one another
+    // cashier is scanning under.
+    std::string number = getNewDjh(ctx, "jxc_lsxssp", "gl_djh", "XS");
+    while (isSaleNumberTaken(ctx, number))
+        number =
+            number.substr(0, 8) + std::to_string(Value::text(number.substr(8)).asInteger() + 1);
+    return number;
+}
+
+void moveWorkingLines(PosContext& ctx, const std::string& from, const std::string& to) {
+    ctx.db.execSql("update jxc_lsxssp set gl_djh=" + sqlQuote(to) + " where gl_djh=" +
+                   sqlQuote(from) + " and a_name=" + sqlQuote(ctx.session.operatorName));
+}
+
 std::string getNewSn(PosContext& ctx, const std::string& table, const std::string& column) {
     std::string sn = ctx.db.getSqlValue("select max(" + column + ") as sn from " + table);
     if (sn.empty()) return "100001";

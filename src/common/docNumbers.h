@@ -22,6 +22,18 @@ std::string getNewDjhByDate(PosContext& ctx, const std::string& table, const std
 bool isDjhUsed(PosContext& ctx, const std::string& table, const std::string& column,
                const std::string& number);
 
+// True when the sale number `number` is already used by a document (a POS
+// record, a retail header, held lines) or by another operator's working lines,
+// so the current operator's sale may not be posted under it.
+bool isSaleNumberTaken(PosContext& ctx, const std::string& number);
+
+// The next sale number for today that nothing uses yet, other tills' working
+// lines included.
+std::string getFreeSaleNumber(PosContext& ctx);
+
+// Moves the current operator's working lines of sale `from` to number `to`.
+void moveWorkingLines(PosContext& ctx, const std::string& from, const std::string& to);
+
 // Next member serial: the largest in table.column plus one, "100001" for the first.
 std::string getNewSn(PosContext& ctx, const std::string& table, const std::string& column);
 

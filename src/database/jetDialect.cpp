@@ -609,17 +609,87 @@ void nameExpressions(Level& L) {
     L.insert(L.begin() + static_cast<long>(b), list.begin(), list.end());
 }
 
-// '%text%' with no other wildcard in the text.
-bool containsPattern(const std::string& p) {
-    return p.size() >= 3 && p.front() == '%' && p.back() == '%' &&
-           p.find_first_of("%_", 1) == p.size() - 1;
+// ------------------------------------------------------- like patterns --
+
+// A LIKE pattern as the dialect reads it: % and _ are wildcards, and one
+// character in brackets stands for itself ([_] [%] [[] are how a typed _ % [
+// is pasted; see likeLiteral). Anything else opening with [ (a list, a range,
+// [!…], an unclosed [) is a pattern this layer cannot match and is refused.
+struct LikePattern {
+    bool bracketed = false;  // it has at least one [c]
+    bool contains = false;   // '%text%' with no other wildcard
+    std::string text;        // contains: the text between the outer %, as meant
+    std::string escaped;     // the pattern for SQLite's `like … escape '\'`
+};
+
+size_t utf8Length(unsigned char lead) {
+    if ((lead & 0xE0) == 0xC0) return 2;
+    if ((lead & 0xF0) == 0xE0) return 3;
+    if ((lead & 0xF8) == 0xF0) return 4;
+    return 1;
+}
+
+LikePattern readLike(std::string_view p) {
+    LikePattern r;
+    size_t pieces = 0, wildcards = 0;
+    bool opensWithPercent = false, endsWithPercent = false;
+    for (size_t i = 0; i < p.size(); ++pieces) {
+        const char c = p[i];
+        if (c == '%' || c == '_') {
+            r.escaped += c;
+            ++wildcards;
+            if (pieces == 0) opensWithPercent = c == '%';
+            endsWithPercent = c == '%';
+            ++i;
+            continue;
+        }
+        endsWithPercent = false;
+        std::string_view one = p.substr(i, 1);
+        if (c == '[') {
+            const size_t n =
+                i + 1 < p.size() ? utf8Length(static_cast<unsigned char>(p[i + 1])) : 0;
+            if (n == 0 || p[i + 1] == ']' || p[i + 1] == '!' || i + 1 + n >= p.size() ||
+                p[i + 1 + n] != ']')
+                throw DbError("like pattern " + sqlQuote(p) +
+                              ": brackets may only hold a single character");
+            one = p.substr(i + 1, n);
+            r.bracketed = true;
+            i += n + 2;
+        } else {
+            ++i;
+        }
+        if (one == "%" || one == "_" || one == "\\") r.escaped += '\\';
+        r.escaped += one;
+        r.text += one;
+    }
+    r.contains = pieces >= 3 && wildcards == 2 && opensWithPercent && endsWithPercent;
+    return r;
+}
+
+// The literal at i is the whole pattern of the like before it: what follows
+// ends the comparison (no `'%a%' + x`, no explicit escape clause).
+bool wholePattern(const std::vector<Token>& toks, size_t i) {
+    if (i + 1 >= toks.size()) return true;
+    const Token& n = toks[i + 1];
+    if (n.kind == Kind::Op) return n.text == ")" || n.text == "," || n.text == ";";
+    return isKeyword(n) && !isWord(n, "escape") && !isWord(n, "mod");
 }
 
 // name jet_like_contains ?N → jet_contains(name, ?N)
-void rewriteContains(Level& L) {
+// jet_like_escaped ?N       → like ?N escape '\'
+// The escape stays a literal: SQLite uses an index for a prefix pattern only
+// when its escape character is known when the statement is prepared.
+void rewriteLike(Level& L) {
     for (Node& n : L)
-        if (n.group) rewriteContains(n.kids);
+        if (n.group) rewriteLike(n.kids);
     for (size_t i = 0; i < L.size(); ++i) {
+        if (isWord(L[i], "jet_like_escaped") && i + 1 < L.size()) {
+            L[i] = word("like");
+            L.insert(L.begin() + static_cast<long>(i + 2),
+                     {word("escape"), leaf(Kind::String, "\\")});
+            i += 3;
+            continue;
+        }
         if (!isWord(L[i], "jet_like_contains") || i == 0 || i + 1 >= L.size()) continue;
         size_t b = i - 1;  // the name, qualified or not
         if (b >= 2 && isOp(L[b - 1], ".")) b -= 2;
@@ -670,12 +740,24 @@ Shape shapeOf(std::string_view sql) {
         // `name like '%text%'` (a plain "contains"): SQLite's LIKE walks the
         // pattern character by character, which a search over every goods name
         // cannot afford; jet_contains finds the text directly. Other patterns
-        // keep LIKE, whose prefix form can use an index.
-        if (t.kind == Kind::String && containsPattern(t.text) && i >= 2 &&
-            isWord(s.tokens[i - 1], "like") && s.tokens[i - 2].kind == Kind::Word &&
-            !isKeyword(s.tokens[i - 2])) {
-            s.tokens[i - 1] = Token{Kind::Word, "jet_like_contains"};
-            s.params.push_back(Value::text(t.text.substr(1, t.text.size() - 2)));
+        // keep LIKE, whose prefix form can use an index; one with bracketed
+        // characters becomes `like … escape '\'`. The marker word that replaces
+        // `like` is part of the shape, so the three forms never share a
+        // translation in the statement cache.
+        if (t.kind == Kind::String && i >= 1 && isWord(s.tokens[i - 1], "like") &&
+            wholePattern(s.tokens, i)) {
+            LikePattern p = readLike(t.text);
+            const bool named =
+                i >= 2 && s.tokens[i - 2].kind == Kind::Word && !isKeyword(s.tokens[i - 2]);
+            if (p.contains && named) {
+                s.tokens[i - 1] = Token{Kind::Word, "jet_like_contains"};
+                s.params.push_back(Value::text(std::move(p.text)));
+            } else if (p.bracketed) {
+                s.tokens[i - 1] = Token{Kind::Word, "jet_like_escaped"};
+                s.params.push_back(Value::text(std::move(p.escaped)));
+            } else {
+                s.params.push_back(literalValue(t));
+            }
         } else {
             s.params.push_back(literalValue(t));
         }
@@ -699,7 +781,7 @@ Translation translate(const std::vector<Token>& tokens) {
     Level L = buildLevel(tokens, i, false);
     Translation t;
     rewriteJoinedUpdate(L);
-    rewriteContains(L);
+    rewriteLike(L);
     nameExpressions(L);
     rewriteTopIn(L, true, t.hiddenColumns);
     rewriteArithmetic(L);

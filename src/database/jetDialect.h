@@ -6,9 +6,12 @@
 //  - `top N` keeps every row tied with the N-th on the ORDER BY keys;
 //  - `+` follows Jet's rules (texts concatenate, numbers add, null wins);
 //  - `/` always divides as floating point;
-//  - `update A,B set A.x=A.x+B.y where …` adds the sum of all matching rows.
-// The functions date(), datediff, str, round and jet_add are registered on the
-// connection by the SQLite backend.
+//  - `update A,B set A.x=A.x+B.y where …` adds the sum of all matching rows;
+//  - in a LIKE pattern one character in brackets stands for itself ([_] [%] [[]);
+//    `name like '%text%'` runs as jet_contains(name, text), a pattern with
+//    bracketed characters as SQLite's `like … escape '\'`.
+// The functions date(), datediff, str, round, jet_add and jet_contains are
+// registered on the connection by the SQLite backend.
 #include <string>
 #include <string_view>
 #include <vector>

@@ -22,6 +22,24 @@ inline std::string sqlQuote(std::string_view text) {
     return r;
 }
 
+// Text to be matched as it is inside a LIKE pattern: the pattern characters
+// _ % and [ are each written in brackets ([_] [%] [[]), so what a cashier types
+// never acts as a wildcard. Pasted as sqlQuote("%" + likeLiteral(key) + "%").
+inline std::string likeLiteral(std::string_view text) {
+    std::string r;
+    r.reserve(text.size());
+    for (char c : text) {
+        if (c == '_' || c == '%' || c == '[') {
+            r += '[';
+            r += c;
+            r += ']';
+        } else {
+            r += c;
+        }
+    }
+    return r;
+}
+
 // "name" with every " doubled: an identifier in SQLite's quoting.
 inline std::string sqlQuoteName(std::string_view name) {
     std::string r = "\"";

@@ -120,7 +120,7 @@ RecallOutcome posJG(PosContext& ctx, SaleScreen& screen,
 void searchHeldSales(PosContext& ctx, const std::string& memberText, const std::string& from,
                      const std::string& to) {
     const std::string key = safeText(trimBlanks(memberText));
-    const std::string like = sqlQuote("%" + key + "%");
+    const std::string like = sqlQuote("%" + likeLiteral(key) + "%");
     ctx.db.openSql(ctx.db.Q_PosJg,
                    "select * from (select a.*,iif(b.hy_name is null,'',b.hy_name) as hyname,"
                    "iif(b.hy_bh is null,'',b.hy_bh) as hybh from jxc_posxsd a left outer join "

@@ -23,6 +23,7 @@ namespace {
 constexpr const char* kNegativePrice = "单价不能为负数，请重新输入！";
 constexpr const char* kBadQuantity = "数量必须大于0，请重新输入！";
 constexpr const char* kOutOfStock = "库存数量不足，不能出库！";
+constexpr const char* kTooLarge = "金额超出可收款的范围，请重新输入！";
 constexpr const char* kGiftMark = "(赠品)";
 constexpr const char* kNoExpiry = "0000-00";
 
@@ -322,6 +323,20 @@ LineEditOutcome saveLineEdit(PosContext& ctx, SaleScreen& screen, const LineEdit
     const std::string sale = " where gl_djh=" + sqlQuote(screen.saleNumber) +
                              " and a_name=" + sqlQuote(ctx.session.operatorName);
     const std::string goods = sqlQuote(line.goods);
+
+    // The sale must stay payable: no amount beyond what a tender field holds.
+    const double saleAfter =
+        panel.priceEditable && panel.wholeSale
+            ? number(db.getSqlValue("select sum(ls_taxdj*ls_sl) as je from jxc_lsxssp" + sale +
+                                    " and g_sn<>'00000000'")) *
+                  rate
+            : number(db.getSqlValue("select sum(ls_zje) as je from jxc_lsxssp" + sale +
+                                    " and id<>" + line.id)) +
+                  price * qty;
+    if (!(price * qty <= kLargestAmount && saleAfter <= kLargestAmount)) {
+        ctx.messages.inform(kTooLarge);
+        return LineEditOutcome::TooLarge;
+    }
 
     // Per-sale maximum, counted over every line of the goods as the payment counts it.
     const std::string limit = db.getSqlValue("select g_xzsl from jxc_goods where g_sn=" + goods);

@@ -13,6 +13,10 @@ struct PosContext;
 class SaleScreen;
 class SupervisorPrompt;
 
+// The largest amount a line or a sale may come to: what a tender field of the
+// payment window (ten characters, two decimals) can hold.
+inline constexpr double kLargestAmount = 9999999.99;
+
 enum class LineEditMode {
     Quantity,  // the quantity key: only the new quantity is open to input
     Price,     // the discount key: price, rate, the two boxes and the quantity
@@ -56,6 +60,7 @@ enum class LineEditOutcome {
     NegativePrice,  // refusals, in the order they are tested; the panel stays open
     BadQuantity,
     BelowMinimumRate,
+    TooLarge,
     OverPerSaleLimit,
     OutOfStock,
     LineGone,  // the line no longer exists; nothing written
@@ -66,7 +71,8 @@ bool closesPanel(LineEditOutcome outcome);
 
 // Saves the panel (F5, Enter in the quantity, "确定(F5)"). Refused, in this
 // order: a negative price, a quantity not above 0, a typed rate below the
-// shop's minimum (cs_zdzk; the minimum itself is accepted), more of the goods
+// shop's minimum (cs_zdzk; the minimum itself is accepted), a line or sale
+// amount beyond kLargestAmount, more of the goods
 // in the sale than its per-sale maximum, more than the batches hold. The
 // whole-sale box gives every line of the sale the rate and applies nothing
 // else. Otherwise the permanent-price box sets the goods' price, and a

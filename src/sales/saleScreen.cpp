@@ -78,9 +78,9 @@ ResetOutcome SaleScreen::setInitValue(const std::string& requested) {
     if (ctx_.params.cs_cgyh != "1" || s.roleCode == kAdministratorRole)
         warehouses = fillCodeCombo(ctx_, "jxc_ckxx", "ck_name", "ck_sn", "id", "");
     else
-        warehouses =
-            fillCodeComboWhere(ctx_, "jxc_ckxx", "ck_name", "ck_sn", "id",
-                               "where ck_asn like " + sqlQuote("%" + s.operatorCode + "%"), "");
+        warehouses = fillCodeComboWhere(
+            ctx_, "jxc_ckxx", "ck_name", "ck_sn", "id",
+            "where ck_asn like " + sqlQuote("%" + likeLiteral(s.operatorCode) + "%"), "");
     if (warehouses.empty()) {
         ctx_.messages.inform("请添加仓库信息！");
         return ResetOutcome::NoWarehouse;
@@ -92,6 +92,9 @@ ResetOutcome SaleScreen::setInitValue(const std::string& requested) {
     warehouseEnabled = true;
 
     openGridViewData(number);
+    // Lines left from an earlier run under this number are the sale: the total,
+    // the status and the warehouse lock follow them.
+    updateBottomHjje();
     return ResetOutcome::Ready;
 }
 
@@ -160,7 +163,7 @@ LookupOutcome SaleScreen::setFilterGoods(const std::string& key, RegistrationPro
         }
     }
     if (goods.isEmpty()) {
-        const std::string like = sqlQuote("%" + key + "%");
+        const std::string like = sqlQuote("%" + likeLiteral(key) + "%");
         // Only the columns the pick list shows and a line needs: a broad fragment
         // lists thousands of batches, and every goods column would cost time.
         db.openSql(goods,
@@ -260,8 +263,13 @@ bool SaleScreen::selectGoods(RegistrationPrompt& prompt) {
         }
     }
 
-    if (isDjhUsed(ctx_, "jxc_lsxssp", "gl_djh", saleNumber))
+    if (isDjhUsed(ctx_, "jxc_lsxssp", "gl_djh", saleNumber)) {
+        // Another till or operator took the number: the sale moves, with the
+        // lines already scanned, so none is left behind under the old one.
+        const std::string taken = saleNumber;
         saleNumber = getNewDjh(ctx_, "jxc_lsxssp", "gl_djh", "XS");
+        moveWorkingLines(ctx_, taken, saleNumber);
+    }
     const double cost = number(getCostPrice(goods, warehouseCode(), ctx_.clock.now().date()));
     if (rate <= 0) rate = 1;
 

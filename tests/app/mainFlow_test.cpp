@@ -78,10 +78,10 @@ TEST(StartupSequence, AnOperatorWithoutTheRightIsTurnedAway) {
 
 TEST(ShiftStart, BeginsAfterTheLastRecordOfAnotherCashier) {
     TestStore store;  // the cashier 收银员, today 2024-06-15 10:30:00
+    int serial = 0;   // document numbers are unique
     auto record = [&](const char* who, const char* when) {
-        store.db.execSql(std::string("insert into jxc_posxsd (gl_djh, a_name, pos_xsrq) values "
-                                     "('XS1','") +
-                         who + "','" + when + "')");
+        store.db.execSql("insert into jxc_posxsd (gl_djh, a_name, pos_xsrq) values ('XS" +
+                         std::to_string(++serial) + "','" + who + "','" + when + "')");
     };
     EXPECT_EQ("2024-06-15 10:30:00", computeShiftStart(store.ctx));  // first start of the day
     record("收银员", "2024-06-14 18:00:00");                         // yesterday counts not
@@ -97,10 +97,10 @@ TEST(ShiftStart, BeginsAfterTheLastRecordOfAnotherCashier) {
 
 TEST(ShiftStart, FirstOwnRecordAfterTheOtherCashier) {
     TestStore store;
+    int serial = 0;  // document numbers are unique
     auto record = [&](const char* who, const char* when) {
-        store.db.execSql(std::string("insert into jxc_posxsd (gl_djh, a_name, pos_xsrq) values "
-                                     "('XS1','") +
-                         who + "','" + when + "')");
+        store.db.execSql("insert into jxc_posxsd (gl_djh, a_name, pos_xsrq) values ('XS" +
+                         std::to_string(++serial) + "','" + who + "','" + when + "')");
     };
     record("收银员", "2024-06-15 08:05:00");
     record("管理员", "2024-06-15 09:10:00");

@@ -172,6 +172,139 @@ TEST_F(SalePostingTest, AHeaderWithoutSalespersonIsRefused) {
     EXPECT_EQ(before, counts());
 }
 
+// The amount due comes from the sale's lines in the store: a payment for
+// another amount (a screen that showed a stale total) is refused and writes
+// nothing. With payment decimals "0" the due is the whole-yuan part.
+TEST_F(SalePostingTest, APaymentThatDoesNotMatchTheLinesIsRefused) {
+    store.db.execSql("update jxc_goods set g_sj=21.9 where g_sn='10000012'");
+    scan("2001000000128");
+    scan("2001000000128");  // 43.8
+    struct Case {
+        const char* decimals;
+        const char* due;
+        bool posts;
+    } cases[] = {
+        {"2", "0", false},
+        {"2", "43.7", false},
+        {"0", "44", false},
+        {"0", "43", true},  // posted: nothing after it is tried
+    };
+    for (const Case& c : cases) {
+        store.params.cs_posfkws = c.decimals;
+        SaleToPost s = sale(50);
+        s.amountDue = c.due;
+        const std::string before = counts();
+        if (c.posts) {
+            EXPECT_EQ(screen.saleNumber, postSale(store.ctx, s));
+            EXPECT_EQ("43", v("select pos_yfje from jxc_posxsd where gl_djh='" + screen.saleNumber +
+                              "'"));
+            continue;
+        }
+        try {
+            postSale(store.ctx, s);
+            ADD_FAILURE() << "posted for " << c.due;
+        } catch (const PostingRefused& e) {
+            EXPECT_STREQ(kDueMismatchMessage, e.what());
+        }
+        EXPECT_EQ(before, counts()) << c.due;
+    }
+}
+
+// A second till on the same store file, with an operator of its own.
+struct Till {
+    explicit Till(TestStore& store, const std::string& operatorName)
+        : db(store.clock, ""), ctx{db, session, params, store.clock, messages} {
+        db.openPath(store.path());
+        session.operatorName = operatorName;
+        session.roleCode = "100001";
+        loadSystemParameters(ctx, {});
+    }
+    ~Till() { db.backend().close(); }
+    SessionState session;
+    SystemParameters params;
+    ScriptedMessages messages;
+    TF_DataModule db;
+    PosContext ctx;
+    NoCustomerDisplay display;
+    NoRegistration prompt;
+    SaleScreen screen{ctx, display};
+};
+
+// Two tills open with the same number. Each sale must stay whole and apart:
+// scanning after the other till moves the sale on with its lines; lines both
+// tills wrote under one number before either saw the other's are parted when
+// the first of them pays; document numbers are unique in the store.
+TEST_F(SalePostingTest, TwoTillsStartingTogetherPostTwoWholeSales) {
+    Till b(store, "管理员");
+    ASSERT_EQ(ResetOutcome::Ready, b.screen.setInitValue(""));
+    const std::string n = screen.saleNumber;
+    ASSERT_EQ(n, b.screen.saleNumber);
+    auto stock = [&](const char* goods) {
+        return v(std::string("select kc_sl from jxc_kcsp where ck_sn='100001' and g_sn='") + goods +
+                 "'") +
+               "/" +
+               v(std::string("select sum(t_sl) from jxc_tkc where ck_sn='100001' and g_sn='") +
+                 goods + "'");
+    };
+    const std::string stripsBefore = stock("10000010"), swabsBefore = stock("10000012");
+
+    scan("2001000000104");  // this till: 89 under n
+    ASSERT_EQ(LookupOutcome::Added, b.screen.setFilterGoods("2001000000128", b.prompt));
+    const std::string bNumber = b.screen.saleNumber;
+    EXPECT_NE(n, bNumber);  // the other till's line was there: B moved on
+    // Both tills checked the number before either wrote: a line of B under n too.
+    b.screen.setInitValue(n);
+    store.db.execSql(
+        "insert into jxc_lsxssp (gl_djh,g_sn,a_name,ls_dj,ls_dzl,ls_dhdj,ls_sl,ls_cksl,ls_zsl,"
+        "g_zhxs,dw_name,ls_je,ls_zje,ls_zhje,ls_taxdj,ls_cbj,ls_cbj2,ls_zcb,t_yxq,t_ph,t_scrq,"
+        "t_mjph,t_zp) select '" +
+        n +
+        "',g_sn,a_name,ls_dj,ls_dzl,ls_dhdj,ls_sl,ls_cksl,ls_zsl,g_zhxs,dw_name,ls_je,ls_zje,"
+        "ls_zhje,ls_taxdj,ls_cbj,ls_cbj2,ls_zcb,t_yxq,t_ph,t_scrq,t_mjph,t_zp from jxc_lsxssp "
+        "where gl_djh='" +
+        bNumber + "'");
+    b.screen.updateBottomHjje();
+    ASSERT_EQ("3", b.screen.total);
+
+    // This till pays first: n is in use by B's lines, so the sale moves.
+    const std::string mine = postSale(store.ctx, sale(89));
+    EXPECT_NE(n, mine);
+    EXPECT_NE(bNumber, mine);
+    // B pays its two sales: n, and the one it moved to.
+    SaleToPost bSale = sale(3);
+    bSale.number = n;
+    bSale.amountDue = "3";
+    bSale.salesperson = getComboValue(b.screen.guides, b.screen.guide);
+    EXPECT_EQ(n, postSale(b.ctx, bSale));
+    bSale.number = bNumber;
+    EXPECT_EQ(bNumber, postSale(b.ctx, bSale));
+
+    for (const std::string& number : {mine, n, bNumber}) {
+        const std::string w = " where gl_djh='" + number + "'";
+        EXPECT_EQ("1", v("select count(*) from jxc_posxsd" + w)) << number;
+        EXPECT_EQ("1", v("select count(*) from jxc_posxssp" + w)) << number;
+        EXPECT_EQ("1", v("select count(*) from jxc_lsxssp" + w)) << number;
+        EXPECT_EQ("1", v("select count(*) from jxc_goodslist" + w)) << number;
+        EXPECT_EQ("1", v("select count(*) from jxc_xjyh" + w)) << number;
+        EXPECT_EQ(v("select pos_yfje from jxc_posxsd" + w),
+                  v("select sum(pos_zje) from jxc_posxssp" + w))
+            << number;
+    }
+    EXPECT_EQ("89", v("select pos_yfje from jxc_posxsd where gl_djh='" + mine + "'"));
+    // Stock left once per posted line: one box of strips, two of swabs.
+    auto less = [](const std::string& before, int taken) {
+        const size_t slash = before.find('/');
+        return std::to_string(std::stoi(before.substr(0, slash)) - taken) + "/" +
+               std::to_string(std::stoi(before.substr(slash + 1)) - taken);
+    };
+    EXPECT_EQ(less(stripsBefore, 1), stock("10000010"));
+    EXPECT_EQ(less(swabsBefore, 2), stock("10000012"));
+
+    // A case missed anyway fails loudly instead of merging.
+    EXPECT_THROW(store.db.execSql("insert into jxc_posxsd (gl_djh) values ('" + n + "')"), DbError);
+    EXPECT_THROW(store.db.execSql("insert into jxc_lsxsd (gl_djh) values ('" + n + "')"), DbError);
+}
+
 }  // namespace
 }  // namespace pos::test
 

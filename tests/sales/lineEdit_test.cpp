@@ -17,6 +17,7 @@ constexpr const char* kBadQuantity = "数量必须大于0，请重新输入！";
 constexpr const char* kBelowMinimum = "商品的最低折扣为：“0.8”，\r\n\r\n打折率不能低于最低折扣！";
 constexpr const char* kOverLimit = "当前器械每次最多销售数量为“2”，不能超过这个数量！";
 constexpr const char* kOutOfStock = "库存数量不足，不能出库！";
+constexpr const char* kTooLarge = "金额超出可收款的范围，请重新输入！";
 
 class NoRegistration : public RegistrationPrompt {
   public:
@@ -203,6 +204,14 @@ TEST_F(LineEditTest, SaveChecksInOrderAndRefusalsWriteNothing) {
          LineEditOutcome::Saved, ""},
         {"a priced-in rate below the minimum does not stop a quantity change", 10, 5, 0.5, 2, false,
          0, 0, LineEditOutcome::Saved, ""},
+        {"a rate no tender can pay", 10, 1e16, 1e15, 1, true, 2, 0, LineEditOutcome::TooLarge,
+         kTooLarge},
+        {"a quantity no tender can pay, before the stock", 10, 10, 1, 1e9, false, 0, 0,
+         LineEditOutcome::TooLarge, kTooLarge},
+        {"the sale's total beyond what a tender holds", 9999999.99, 9999999.99, 1, 1, true, 0, 1,
+         LineEditOutcome::TooLarge, kTooLarge},
+        {"the largest amount a tender holds", 9999999.99, 9999999.99, 1, 1, true, 0, 0,
+         LineEditOutcome::Saved, ""},
         {"over the per-sale limit", 10, 10, 1, 3, false, 2, 0, LineEditOutcome::OverPerSaleLimit,
          kOverLimit},
         {"the limit counts the goods' other lines", 10, 10, 1, 2, false, 2, 1,

@@ -99,6 +99,25 @@ TEST_F(SaleScreenTest, AScanAddsALineWithPriceCostAndTotals) {
     EXPECT_EQ("178", screen.total);
 }
 
+// The terminal ended with a sale on the screen (power cut, kill): started
+// again, the same number shows the lines, and the total, the status and the
+// warehouse lock follow them, not the reset's "0".
+TEST_F(SaleScreenTest, ASaleLeftFromAnEarlierRunShowsItsTotal) {
+    scan("2001000000104");  // 89
+    scan("2001000000128");  // 3
+    const std::string number = screen.saleNumber;
+
+    RecordingDisplay poleAgain;
+    SaleScreen again{store.ctx, poleAgain};
+    ASSERT_EQ(ResetOutcome::Ready, again.setInitValue(""));
+    EXPECT_EQ(number, again.saleNumber);
+    EXPECT_EQ(2, store.db.Q_Posxs.recordCount());
+    EXPECT_EQ("92", again.total);
+    EXPECT_EQ("销售状态", again.status);
+    EXPECT_FALSE(again.warehouseEnabled);
+    EXPECT_EQ("92", poleAgain.shown.back());
+}
+
 TEST_F(SaleScreenTest, BatchesGoByEarliestExpiryWithinTheStockRule) {
     goods("T1", 10);
     batch("T1", "B2", "2025-03-31", 5);
@@ -261,13 +280,17 @@ TEST_F(SaleScreenTest, AmountsAreRoundedToTheirDecimalsAndTheNumberMovesOnWhenTa
     scan("2001000000128");
     EXPECT_EQ("10.01", line("ls_zje"));  // cs_zjews on, two amount decimals
     EXPECT_EQ("10.005", line("ls_dj"));
-    // Another operator used the number meanwhile: the next line goes under a fresh one.
+    // Another operator used the number meanwhile: the sale goes on under a fresh
+    // one, and the line already scanned moves with it.
     store.db.execSql("insert into jxc_lsxssp (gl_djh,a_name,g_sn) values ('" + screen.saleNumber +
                      "','管理员','10000012')");
     std::string old = screen.saleNumber;
     scan("2001000000128");
     EXPECT_NE(old, screen.saleNumber);
-    EXPECT_EQ(1, store.db.Q_Posxs.recordCount());
+    EXPECT_EQ(2, store.db.Q_Posxs.recordCount());
+    EXPECT_EQ("20.02", screen.total);
+    EXPECT_EQ("0", store.value("select count(*) from jxc_lsxssp where gl_djh='" + old +
+                               "' and a_name='" + store.session.operatorName + "'"));
 }
 
 TEST_F(SaleScreenTest, TheMemberIsReleasedOnlyWithoutLines) {

@@ -224,7 +224,9 @@ void TF_Posxs_Fk::showEvent(QShowEvent* e) {
 
 void TF_Posxs_Fk::open() {
     posted_ = false;
+    postedNumber_.clear();
     saving_ = false;
+    keysDown_.clear();
     payment_.open(ctx_, sale_.total);  // its tenderUpdating holds until the end
 
     pos_name->setText(qs(sale_.memberName));
@@ -316,8 +318,10 @@ bool TF_Posxs_Fk::handleKey(QEvent* event) {
 }
 
 bool TF_Posxs_Fk::eventFilter(QObject* watched, QEvent* event) {
-    if (handleKey(event)) return true;
     const std::optional<Tender> tender = tenderOf(watched);
+    if (event->type() == QEvent::KeyPress && (tender || watched == tmlje))
+        keysDown_.insert(static_cast<QKeyEvent*>(event)->key());
+    if (handleKey(event)) return true;
     if (event->type() == QEvent::FocusIn && tender) {
         if (watched == tfkje && selectCashOnFocus_) {
             selectCashOnFocus_ = false;
@@ -333,7 +337,9 @@ bool TF_Posxs_Fk::eventFilter(QObject* watched, QEvent* event) {
             payment_.enterTender(*tender);
             showValues();
         }
-    } else if (event->type() == QEvent::KeyRelease && (tender || watched == tmlje)) {
+    } else if (event->type() == QEvent::KeyRelease && (tender || watched == tmlje) &&
+               keysDown_.remove(static_cast<QKeyEvent*>(event)->key())) {
+        // Only a key typed here recomputes the tenders.
         readControls();
         if (tender)
             payment_.editTender(*tender);
@@ -373,7 +379,7 @@ void TF_Posxs_Fk::save() {
 
 bool TF_Posxs_Fk::post(const SaleToPost& sale) {
     try {
-        posting(ctx_, sale);
+        postedNumber_ = posting(ctx_, sale);
         return true;
     } catch (const DbError& e) {
         // A store that cannot be used at all ends the run in the application's handler.
@@ -387,7 +393,7 @@ bool TF_Posxs_Fk::post(const SaleToPost& sale) {
 
 void TF_Posxs_Fk::print() {
     // The sale is posted: a printing error is shown and the sale still counts as paid.
-    const std::string number = sale_.number;
+    const std::string number = postedNumber_.empty() ? sale_.number : postedNumber_;
     auto reported = [this](const std::function<void()>& job) {
         try {
             job();

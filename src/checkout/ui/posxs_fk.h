@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <array>
 #include <functional>
 #include <optional>
@@ -39,9 +40,10 @@ class TF_Posxs_Fk : public QDialog {
     // True once the last save of this opening has posted the sale.
     bool posted() const { return posted_; }
 
-    // Posts the sale; the save reports an error it throws and lets the cashier
-    // try again (nothing was written).
-    std::function<void(PosContext&, const SaleToPost&)> posting = postSale;
+    // Posts the sale and returns the number it is in the books under; the save
+    // reports an error it throws and lets the cashier try again (nothing was
+    // written).
+    std::function<std::string(PosContext&, const SaleToPost&)> posting = postSale;
     // Called after a posted sale: the receipt when chkXp is ticked (document
     // number, copies), the spectacles order slip when chkPjd is ticked. They do
     // nothing until the receipts are wired in.
@@ -115,7 +117,11 @@ class TF_Posxs_Fk : public QDialog {
     PaymentContext sale_;
     Payment payment_;
     bool posted_ = false;
+    std::string postedNumber_;
     bool saving_ = false;
+    // Keys pressed in this window and not yet released: the release of a key
+    // pressed elsewhere (the pay key that opened the window) is no typing.
+    QSet<int> keysDown_;
     bool selectCashOnFocus_ = false;
 };
 

@@ -768,7 +768,7 @@ CREATE TABLE jxc_lsxsd (
     pos_djq    REAL DEFAULT 0,
     pos_rjid   TEXT COLLATE NOCASE DEFAULT ''
 );
-CREATE INDEX ix_lsxsd_djh ON jxc_lsxsd (gl_djh);
+CREATE UNIQUE INDEX ix_lsxsd_djh ON jxc_lsxsd (gl_djh);
 CREATE INDEX ix_lsxsd_kh ON jxc_lsxsd (kh_sn, ls_xsrq);
 
 -- sales-order lines of the back office (delivered quantities)
@@ -843,7 +843,7 @@ CREATE TABLE jxc_posxsd (
     u_jgy      TEXT COLLATE NOCASE,
     u_xsy      TEXT COLLATE NOCASE
 );
-CREATE INDEX ix_posxsd_djh ON jxc_posxsd (gl_djh);
+CREATE UNIQUE INDEX ix_posxsd_djh ON jxc_posxsd (gl_djh);
 CREATE INDEX ix_posxsd_rq ON jxc_posxsd (pos_xsrq);
 CREATE INDEX ix_posxsd_aname ON jxc_posxsd (a_name, pos_xsrq);
 CREATE INDEX ix_posxsd_hy ON jxc_posxsd (hy_sn);
@@ -956,7 +956,7 @@ CREATE TABLE jxc_xsthd (
     th_kmmc    TEXT COLLATE NOCASE,        -- money account
     th_qk      INTEGER DEFAULT 0
 );
-CREATE INDEX ix_xsthd_djh ON jxc_xsthd (gl_djh);
+CREATE UNIQUE INDEX ix_xsthd_djh ON jxc_xsthd (gl_djh);
 
 -- sales return lines
 CREATE TABLE jxc_xsthsp (
@@ -1112,7 +1112,7 @@ CREATE TABLE jxc_dhd (
     ck_sn   TEXT COLLATE NOCASE,
     dh_note TEXT COLLATE NOCASE
 );
-CREATE INDEX ix_dhd_djh ON jxc_dhd (gl_djh);
+CREATE UNIQUE INDEX ix_dhd_djh ON jxc_dhd (gl_djh);
 
 -- gift redemption lines
 CREATE TABLE jxc_dhzp (
@@ -1211,5 +1211,5 @@ CREATE TABLE jxc_crk (
     crk_note TEXT COLLATE NOCASE,
     a_name   TEXT COLLATE NOCASE
 );
-CREATE INDEX ix_crk_djh ON jxc_crk (gl_djh);
+CREATE UNIQUE INDEX ix_crk_djh ON jxc_crk (gl_djh);
 CREATE INDEX ix_crk_aname ON jxc_crk (a_name, crk_rq);

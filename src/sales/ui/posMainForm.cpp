@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <QValidator>
+#include <algorithm>
 #include <map>
 
 #include "app/makerInfo.h"
@@ -69,6 +70,11 @@ const std::vector<QueryModel::Column> kLookupColumns = {
 const std::vector<const char*> kLegendCaptions = {
     "付款结账：", "修改折扣：", "修改数量：", "删除当前：", "删除全部：", "选择会员：",
     "打开钱箱：", "挂单：",     "解挂：",     "浏览图片：", "锁定屏幕：", "设为赠品："};
+
+// The longest number the line edit panel takes: a price or quantity as long
+// as a tender field, a rate such as "99.9999".
+constexpr int kPanelNumberLength = 10;
+constexpr int kPanelRateLength = 7;
 
 QLabel* caption(const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
@@ -229,6 +235,9 @@ void TF_PosMainForm::buildLayout() {
     linesModel = new QueryModel(ctx_.db.Q_Posxs, kSaleColumns, this);
     cxGrid2->setModel(linesModel);
     cxGrid2->verticalHeader()->setFixedWidth(40);
+    // The selected line's number in red, whatever colour the skin gives the
+    // header (a skin's section colour would hide the model's own).
+    cxGrid2->verticalHeader()->setStyleSheet("QHeaderView::section:checked { color: red; }");
     cxGrid2->installEventFilter(this);
     cxGrid2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(cxGrid2->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -322,6 +331,7 @@ void TF_PosMainForm::buildLayout() {
     chkDj = new QCheckBox("永久改变该商品的价格(F7)", RzPanel_Spsl);
     dzl = new CurrencyEdit(RzPanel_Spsl);
     dzl->setDecimals(4);
+    dzl->setDisplayPattern("0.00;0.00");
     chkZdzk = new QCheckBox("整单折扣(F8)", RzPanel_Spsl);
     spSl = new QLabel(RzPanel_Spsl);
     xsl = new CurrencyEdit(RzPanel_Spsl);
@@ -579,6 +589,9 @@ void TF_PosMainForm::applyNumberFormats() {
     setQtyEditFormat(*xsl, ctx_.params);
     setPriceEditFormat(*spyj, ctx_.params);
     setPriceEditFormat(*spdj, ctx_.params);
+    // No longer than a tender field: what the panel takes, the payment can hold.
+    for (CurrencyEdit* e : {spdj, xsl}) e->setMaxLength(kPanelNumberLength);
+    dzl->setMaxLength(kPanelRateLength);
     for (const char* price : {"ls_dj", "ls_dhdj", "ls_zje"})
         setPriceColumnFormat(*cxGrid2, linesModel->columnOf(price), ctx_.params);
     setAmountFooterFormat(*footer, linesModel->columnOf("ls_zje"), ctx_.params);
@@ -657,6 +670,10 @@ void TF_PosMainForm::setShortcutKeys() {
 }
 
 void TF_PosMainForm::posFk() {
+    // What is paid is what the lines in the store come to, whatever the screen
+    // showed last (a quantity edit shows an unrounded total, say).
+    sale_.updateBottomHjje();
+    refresh();
     const std::string& number = sale_.saleNumber;
     if (!checkBeforePayment(ctx_, number, sale_.warehouseCode())) return;
     if (isTrue(ctx_.params.pos_dkqx)) openQx(ctx_);
@@ -742,6 +759,10 @@ bool TF_PosMainForm::formKeyDown(QKeyEvent* key) {
         close();
         return true;
     }
+    if (code == 38 || code == 40) {  // Up and Down choose the line the keys act on
+        moveSelection(code == 38 ? -1 : 1);
+        return true;
+    }
     if (is("删除当前") && lines) {
         delCurrRec();
         handled = true;
@@ -825,6 +846,14 @@ bool TF_PosMainForm::panelKeyDown(QKeyEvent* key, bool inQuantity) {
         default:
             return false;
     }
+}
+
+void TF_PosMainForm::moveSelection(int step) {
+    const int rows = ctx_.db.Q_Posxs.recordCount();
+    if (rows == 0) return;
+    const int row = std::clamp(selectedRow() + step, 0, rows - 1);
+    cxGrid2->selectRow(row);
+    cxGrid2->scrollTo(linesModel->index(row, 0));
 }
 
 int TF_PosMainForm::selectedRow() const {

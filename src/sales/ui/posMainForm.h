@@ -144,6 +144,8 @@ class TF_PosMainForm : public QMainWindow, public SalesWindowSetup {
     void setGridFont();
     void notYet(const char* what);
     int selectedRow() const;
+    // Moves the selected line up (-1) or down (+1), staying within the lines.
+    void moveSelection(int step);
     void holdSale();
     void recallHeld();
     // Shows the state of the sale: header, grid, footer, totals, status.

@@ -49,7 +49,10 @@ class PaymentWindowTest : public QObject {
             sale.total = total;
             sale.warehouse = "100001";
             // Counts the postings instead of writing a sale.
-            dialog->posting = [this](PosContext&, const SaleToPost& s) { posted.push_back(s); };
+            dialog->posting = [this](PosContext&, const SaleToPost& s) {
+                posted.push_back(s);
+                return s.number;
+            };
             dialog->printReceipt = [this](const std::string& number, int copies) {
                 printed.push_back("receipt " + number + " x" + std::to_string(copies));
             };
@@ -74,6 +77,35 @@ class PaymentWindowTest : public QObject {
     };
 
   private slots:
+    // The pay key opens the window on its press; its release then reaches the
+    // cash field. That is no typing: the stored-value split stays, and the
+    // save asks the balance question.
+    void theReleaseOfTheKeyThatOpenedTheWindowChangesNothing() {
+        Window w("47");
+        w.store.session.memberBalance = "20";
+        w.sale.memberNumber = "H001";
+        w.open();
+        TF_Posxs_Fk* d = w.dialog;
+        QCOMPARE(w.value(Tender::Card), 20.0);
+        QCOMPARE(w.value(Tender::Cash), 27.0);
+
+        QTest::keyRelease(d->tfkje, Qt::Key_F5);
+        QCOMPARE(w.value(Tender::Card), 20.0);
+        QCOMPARE(w.value(Tender::Cash), 27.0);
+        QCOMPARE(d->tczk->value(), 20.0);
+        QCOMPARE(d->zlje->text(), QString("0"));
+
+        w.store.messages.answer(Answer::No);
+        QTest::keyClick(d->tfkje, Qt::Key_F5);
+        QCOMPARE(w.shown(), std::vector<std::string>{kLowBalanceQuestion});
+        QVERIFY(w.posted.empty());
+
+        // A key typed in the field is an edit: 47 in cash alone clears the card.
+        retype(d->tfkje, "47");
+        QCOMPARE(w.value(Tender::Card), 0.0);
+        QCOMPARE(d->zlje->text(), QString("0.00"));
+    }
+
     void openingShowsTheSaleAndTheStoredValueSplit() {
         Window w("50.129");
         w.store.session.operatorName = "收银员";  // limit 1
@@ -240,6 +272,7 @@ class PaymentWindowTest : public QObject {
             saveEnabledMeanwhile = d->btnSave->isEnabled();
             tokenMeanwhile = w.store.session.settleToken;
             if (w.posted.size() == 1) QTest::keyClick(d->tfkje, Qt::Key_F5);
+            return s.number;
         };
         QTest::keyClick(d->tfkje, Qt::Key_F5);
         QTest::keyClick(d->tfkje, Qt::Key_F5);  // and one after the window closed
@@ -298,6 +331,7 @@ class PaymentWindowTest : public QObject {
             }
             if (attempts == 2) throw PostingRefused("没有营业员，不能结账！");
             w.posted.push_back(s);
+            return s.number;
         };
         w.open();
         TF_Posxs_Fk* d = w.dialog;

@@ -3,14 +3,18 @@
 #include "sales/ui/posMainForm.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTimer>
 #include <QtTest>
 
+#include "checkout/ui/posxs_fk.h"
 #include "common/ui/currencyEdit.h"
 #include "database/ui/gridFooterBar.h"
 #include "database/ui/queryModel.h"
+#include "platform/programDir.h"
 #include "sales/ui/posxs_cfy.h"
+#include "sales/ui/skinApplier.h"
 #include "support/testStore.h"
 
 using namespace pos;
@@ -151,6 +155,82 @@ class SalesWindowTest : public QObject {
         QCOMPARE(form.pos_Status->text(), QString("待销售状态"));
     }
 
+    // The terminal ended with a sale on the screen; started again, the lines
+    // show with their total, and the sale pays in full.
+    void aSaleLeftFromAnEarlierRunShowsItsTotalAndPaysInFull() {
+        test::TestStore store;
+        std::string number;
+        {
+            TF_PosMainForm before(store.ctx);
+            runStartupSequence(store.ctx, before);
+            scan(before, "2001000000104");
+            scan(before, "2001000000128");
+            number = before.gldjh->text().toStdString();
+        }
+        TF_PosMainForm form(store.ctx);
+        runStartupSequence(store.ctx, form);
+        QCOMPARE(form.gldjh->text().toStdString(), number);
+        QCOMPARE(form.linesModel->rowCount(), 2);
+        QCOMPARE(form.hjje->text(), QString("92"));
+        QCOMPARE(form.pos_Status->text(), QString("销售状态"));
+        QVERIFY(!form.comCk->isEnabled());
+
+        QString due;
+        QTimer::singleShot(0, [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w) return;
+            due = static_cast<TF_Posxs_Fk*>(w)->yfje->text();
+            QTest::keyClick(w, Qt::Key_F5);
+        });
+        QTest::keyClick(form.tbh, Qt::Key_F5);
+        QCOMPARE(due, QString("92"));
+        QCOMPARE(store.value("select pos_yfje from jxc_posxsd where gl_djh='" + number + "'"),
+                 std::string("92"));
+        QCOMPARE(store.value("select xj_je from jxc_xjyh where gl_djh='" + number + "'"),
+                 std::string("92"));
+    }
+
+    // Up and Down in the entry field choose the line that the line keys act
+    // on; the chosen line's number shows red under every skin.
+    void upAndDownChooseTheLine() {
+        test::TestStore store;
+        TF_PosMainForm form(store.ctx);
+        runStartupSequence(store.ctx, form);
+        QVERIFY(applySkin(programDirectory(), "iMaginary"));
+        for (const char* code : {"2001000000104", "2001000000128", "2001000000111"})
+            scan(form, code);
+        auto selected = [&] { return form.cxGrid2->currentIndex().row(); };
+        QCOMPARE(selected(), 2);
+        QTest::keyClick(form.tbh, Qt::Key_Up);
+        QTest::keyClick(form.tbh, Qt::Key_Up);
+        QTest::keyClick(form.tbh, Qt::Key_Up);  // stays on the first line
+        QCOMPARE(selected(), 0);
+        QTest::keyClick(form.tbh, Qt::Key_Down);
+        QCOMPARE(selected(), 1);
+
+        // The row number of the chosen line is drawn red.
+        QHeaderView* numbers = form.cxGrid2->verticalHeader();
+        const QImage image = numbers->grab().toImage();
+        auto redIn = [&](int row) {
+            const int top = numbers->sectionViewportPosition(row);
+            for (int y = top; y < top + numbers->sectionSize(row); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    if (c.red() > 200 && c.green() < 80 && c.blue() < 80) return true;
+                }
+            return false;
+        };
+        QVERIFY(redIn(1));
+        QVERIFY(!redIn(0));
+        qApp->setStyleSheet(QString());
+
+        QTest::keyClick(form.tbh, Qt::Key_Minus, Qt::KeypadModifier);  // 删除当前 in the demo
+        QCOMPARE(form.linesModel->rowCount(), 2);
+        QCOMPARE(form.linesModel->index(0, 0).data().toString(), QString("10000010"));
+        QCOMPARE(form.linesModel->index(1, 0).data().toString(), QString("10000011"));
+        QCOMPARE(form.hjje->text(), QString("114"));
+    }
+
     void aKeyGivenToTwoFunctionsRunsBothInOrder() {
         test::TestStore store;
         // F9 deletes the current line and then asks to delete them all.
@@ -173,6 +253,7 @@ class SalesWindowTest : public QObject {
         QTest::keyClick(form.tbh, Qt::Key_F2);  // 修改数量 in the demo
         QVERIFY(form.RzPanel_Spsl->isVisible());
         QVERIFY(!form.dzl->isEnabled());
+        QCOMPARE(form.dzl->text(), QString("1.00"));  // the rate's "0.00;0.00"
         form.xsl->setValue(3);
         QTest::keyClick(form.xsl, Qt::Key_Return);  // Enter in the new quantity saves
         QVERIFY(!form.RzPanel_Spsl->isVisible());
