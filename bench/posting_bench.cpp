@@ -13,7 +13,6 @@
 
 #include "admin/bigStore.h"
 #include "benchSupport.h"
-#include "checkout/customerDisplay.h"
 #include "checkout/salePosting.h"
 #include "common/stockLedger.h"
 #include "database/dataModule.h"
@@ -22,6 +21,7 @@
 #include "database/systemParameters.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
+#include "sales/customerDisplay.h"
 #include "sales/saleScreen.h"
 
 int main(int argc, char** argv) {

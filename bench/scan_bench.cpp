@@ -27,7 +27,6 @@
 
 #include "admin/bigStore.h"
 #include "benchSupport.h"
-#include "checkout/customerDisplay.h"
 #include "database/dataModule.h"
 #include "database/posContext.h"
 #include "database/sessionState.h"
@@ -35,6 +34,7 @@
 #include "database/systemParameters.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
+#include "sales/customerDisplay.h"
 #include "sales/lineChecks.h"
 #include "sales/saleScreen.h"
 

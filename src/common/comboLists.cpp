@@ -6,7 +6,6 @@
 #include "database/sessionState.h"
 #include "database/sqlText.h"
 #include "database/systemParameters.h"
-#include "login/rights.h"
 
 namespace pos {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "common/rounding.h"
+#include "database/rounding.h"
 #include "database/value.h"
 
 namespace pos {

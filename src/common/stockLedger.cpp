@@ -4,11 +4,11 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "common/rounding.h"
 #include "common/textGuards.h"
 #include "database/dataModule.h"
 #include "database/dbError.h"
 #include "database/posContext.h"
+#include "database/rounding.h"
 #include "database/sqlText.h"
 #include "database/systemParameters.h"
 

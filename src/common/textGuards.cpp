@@ -90,6 +90,4 @@ std::string trimBlanks(std::string_view text) {
     return std::string(text.substr(b, text.find_last_not_of(' ') - b + 1));
 }
 
-bool isTrue(std::string_view text) { return !(text.empty() || text == "0" || text == "False"); }
-
 }  // namespace pos

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "database/value.h"  // isTrue, read with the guards by most callers
+
 namespace pos {
 
 std::string safeText(std::string_view text);
@@ -17,8 +19,5 @@ bool isRefusedInputCharacter(char c);
 
 // The text without blanks at either end (the trimming of typed input).
 std::string trimBlanks(std::string_view text);
-
-// A stored flag as a boolean: false for empty, "0" and "False" (exact, case-sensitive).
-bool isTrue(std::string_view text);
 
 }  // namespace pos

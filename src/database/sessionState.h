@@ -5,6 +5,9 @@
 
 namespace pos {
 
+// The administrator role: its operators may authorise and see every warehouse.
+inline constexpr const char* kAdministratorRole = "100001";
+
 struct SessionState {
     // The operator accepted at login.
     std::string operatorName;   // a_name

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "common/rounding.h"
 #include "database/dbError.h"
 #include "database/jetDialect.h"
+#include "database/rounding.h"
 #include "database/sqlText.h"
 #include "platform/clock.h"
 

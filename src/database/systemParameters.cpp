@@ -3,7 +3,6 @@
 #include <utility>
 #include <vector>
 
-#include "common/textGuards.h"
 #include "database/dataModule.h"
 #include "database/posContext.h"
 #include "platform/clock.h"

@@ -46,6 +46,11 @@ std::string formatNumber(double v);
 // Parses a whole text as a number (surrounding blanks allowed); false if it is not one.
 bool parseNumber(std::string_view text, double& out);
 
+// A stored flag as a boolean: false for empty, "0" and "False" (exact, case-sensitive).
+inline bool isTrue(std::string_view text) {
+    return !(text.empty() || text == "0" || text == "False");
+}
+
 // Integer of a text as the terminal converts it: throws ConversionError when
 // the text is not an integer.
 long long textToInteger(std::string_view text);

@@ -1,11 +1,11 @@
 #pragma once
 #include <string>
 
+#include "database/sessionState.h"
+
 namespace pos {
 
 struct PosContext;
-
-inline constexpr const char* kAdministratorRole = "100001";
 
 // Right `position` (from 1) of the rights group `group` of the operator's role.
 // When operators are bound to warehouses, an operator (other than the

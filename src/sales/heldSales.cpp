@@ -7,6 +7,7 @@
 #include "database/sessionState.h"
 #include "database/sqlText.h"
 #include "database/systemParameters.h"
+#include "members/memberSelection.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "sales/saleScreen.h"
@@ -23,33 +24,6 @@ double numberOf(const std::string& text) {
 // The held header of `number` (never a posted sale's).
 std::string heldHeader(const std::string& number) {
     return " where gl_djh=" + sqlQuote(number) + " and pos_note=" + sqlQuote(kHeldMark);
-}
-
-// Attaches the member `code` to the screen as the member selection would;
-// no member when the code is empty or no longer names a member.
-void attachMember(PosContext& ctx, SaleScreen& screen, const std::string& code) {
-    screen.member.clear();
-    ctx.session.memberBalance.clear();
-    if (code.empty()) return;
-    TF_DataModule& db = ctx.db;
-    db.openSelect(
-        "select a.*,b.hl_name,b.hl_zk from jxc_hyxx a,jxc_hyfl b where a.hl_sn=b.hl_sn and "
-        "a.hy_sn=" +
-        sqlQuote(code));
-    Query& m = db.QuerySelect;
-    if (!m.isEmpty()) {
-        MemberPanel& p = screen.member;
-        p.number = m.fieldText("hy_bh");
-        p.name = m.fieldText("hy_name");
-        p.points = m.fieldText("hy_jf");
-        p.level = m.fieldText("hl_name");
-        p.discount = m.fieldText("hl_zk");
-        p.balance = m.fieldText("hy_zhje");
-        p.mobile = m.fieldText("hy_mobile");
-        // Set exactly while a member is attached, whatever the balance.
-        ctx.session.memberBalance = p.balance.empty() ? "0" : p.balance;
-    }
-    m.close();
 }
 
 }  // namespace
@@ -183,7 +157,7 @@ bool recallHeldSale(PosContext& ctx, SaleScreen& screen) {
         tx.commit();
     }
     screen.setInitValue(number);
-    attachMember(ctx, screen, member);
+    attachMember(ctx, screen.member, member);
     return true;
 }
 

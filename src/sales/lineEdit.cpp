@@ -4,16 +4,16 @@
 #include <utility>
 #include <vector>
 
-#include "common/rounding.h"
 #include "common/textGuards.h"
 #include "database/dataModule.h"
 #include "database/posContext.h"
+#include "database/rounding.h"
 #include "database/sessionState.h"
 #include "database/sqlText.h"
 #include "database/systemParameters.h"
+#include "login/supervisor.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
-#include "returns/supervisor.h"
 #include "sales/saleScreen.h"
 
 namespace pos {

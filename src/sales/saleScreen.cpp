@@ -1,17 +1,17 @@
 #include "sales/saleScreen.h"
 
-#include "checkout/customerDisplay.h"
 #include "common/docNumbers.h"
-#include "common/rounding.h"
 #include "common/textGuards.h"
 #include "database/dataModule.h"
 #include "database/posContext.h"
+#include "database/rounding.h"
 #include "database/sessionState.h"
 #include "database/sqlText.h"
 #include "database/systemParameters.h"
 #include "login/rights.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
+#include "sales/customerDisplay.h"
 #include "sales/lineChecks.h"
 
 namespace pos {

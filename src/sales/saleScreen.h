@@ -6,25 +6,13 @@
 #include <string>
 
 #include "common/comboLists.h"
+#include "members/memberSelection.h"
 
 namespace pos {
 
 struct PosContext;
 class CustomerDisplay;
 class RegistrationPrompt;
-
-// The member panel of the sales screen (filled by the member selection).
-struct MemberPanel {
-    std::string number;       // hy_bh: non-empty while a member is attached
-    std::string name;         // hy_name
-    std::string level;        // hl_name
-    std::string discount;     // hl_zk: the member level's rate
-    std::string points;       // hy_jf
-    std::string balance;      // hy_zhye
-    std::string mobile;       // hy_mobile
-    std::string eyeTest[10];  // sphere, cylinder, axis, corrected vision (left, right), pd, add
-    void clear() { *this = MemberPanel{}; }
-};
 
 enum class ResetOutcome { Ready, NoGuide, NoWarehouse };
 enum class LookupOutcome { NotFound, Added, Declined, Choose, NoWarehouse };

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "admin/adminCommand.h"
-#include "checkout/customerDisplay.h"
+#include "sales/customerDisplay.h"
 #include "sales/lineChecks.h"
 #include "sales/saleScreen.h"
 #include "support/testStore.h"

@@ -30,11 +30,11 @@
 #include <thread>
 #include <vector>
 
-#include "checkout/customerDisplay.h"
 #include "checkout/salePosting.h"
 #include "common/stockLedger.h"
 #include "database/dataModule.h"
 #include "database/sqliteBackend.h"
+#include "sales/customerDisplay.h"
 #include "sales/lineChecks.h"
 #include "sales/saleScreen.h"
 #include "support/testStore.h"

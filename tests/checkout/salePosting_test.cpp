@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "checkout/customerDisplay.h"
 #include "database/dbError.h"
+#include "sales/customerDisplay.h"
 #include "sales/lineChecks.h"
 #include "sales/saleScreen.h"
 #include "support/testStore.h"

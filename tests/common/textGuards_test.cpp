@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/rounding.h"
+#include "database/rounding.h"
 
 namespace pos {
 namespace {

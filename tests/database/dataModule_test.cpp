@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/errorHandler.h"
 #include "database/dbError.h"
+#include "database/errorHandler.h"
 #include "database/sqlText.h"
 #include "support/testStore.h"
 

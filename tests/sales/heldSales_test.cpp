@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "checkout/customerDisplay.h"
 #include "common/comboLists.h"
 #include "database/dbError.h"
+#include "sales/customerDisplay.h"
 #include "sales/lineChecks.h"
 #include "sales/saleScreen.h"
 #include "support/testStore.h"

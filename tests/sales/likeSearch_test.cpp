@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "checkout/customerDisplay.h"
 #include "database/sqlText.h"
+#include "sales/customerDisplay.h"
 #include "sales/heldSales.h"
 #include "sales/lineChecks.h"
 #include "sales/saleScreen.h"

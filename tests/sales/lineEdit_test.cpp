@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "checkout/customerDisplay.h"
 #include "database/sqlText.h"
-#include "returns/supervisor.h"
+#include "login/supervisor.h"
+#include "sales/customerDisplay.h"
 #include "sales/lineChecks.h"
 #include "sales/saleScreen.h"
 #include "support/testStore.h"

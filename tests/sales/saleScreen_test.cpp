@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "checkout/customerDisplay.h"
 #include "common/textGuards.h"
+#include "sales/customerDisplay.h"
 #include "sales/lineChecks.h"
 #include "support/testStore.h"
 

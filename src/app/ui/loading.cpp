@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QScreen>
 
-#include "app/makerInfo.h"
+#include "platform/makerInfo.h"
 #include "platform/registryStore.h"
 #include "platform/ui/windowPlacement.h"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/errorHandler.h"
+#include "database/errorHandler.h"
 
 namespace pos {
 

@@ -11,10 +11,10 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "app/errorHandler.h"
 #include "common/ui/currencyEdit.h"
 #include "common/ui/numberFormatting.h"
 #include "database/dbError.h"
+#include "database/errorHandler.h"
 #include "database/posContext.h"
 #include "database/sessionState.h"
 #include "platform/clock.h"

@@ -8,13 +8,13 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "app/makerInfo.h"
+#include "common/ui/skinApplier.h"
 #include "database/posContext.h"
 #include "database/sessionState.h"
 #include "login/loginLogic.h"
+#include "platform/makerInfo.h"
 #include "platform/ui/dialogKeys.h"
 #include "platform/ui/windowPlacement.h"
-#include "sales/ui/skinApplier.h"
 
 namespace pos {
 

@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <map>
 
-#include "app/makerInfo.h"
 #include "checkout/cashDrawer.h"
 #include "checkout/payment.h"
 #include "checkout/ui/posxs_fk.h"
@@ -25,6 +24,7 @@
 #include "common/ui/currencyEdit.h"
 #include "common/ui/inputValidator.h"
 #include "common/ui/numberFormatting.h"
+#include "common/ui/skinApplier.h"
 #include "database/dataModule.h"
 #include "database/posContext.h"
 #include "database/sessionState.h"
@@ -32,19 +32,19 @@
 #include "database/ui/gridFooterBar.h"
 #include "database/ui/grids.h"
 #include "database/ui/queryModel.h"
+#include "login/supervisor.h"
 #include "login/ui/login.h"
+#include "login/ui/posxs_login.h"
 #include "login/ui/pwdmodi.h"
 #include "platform/clock.h"
+#include "platform/makerInfo.h"
 #include "platform/messages.h"
 #include "platform/programDir.h"
-#include "returns/supervisor.h"
-#include "returns/ui/posxs_login.h"
 #include "sales/heldSales.h"
 #include "sales/ui/keyCodes.h"
 #include "sales/ui/poskey.h"
 #include "sales/ui/posxs_cfy.h"
 #include "sales/ui/posxs_jg.h"
-#include "sales/ui/skinApplier.h"
 #include "sales/ui/xtsd.h"
 
 namespace pos {

@@ -12,10 +12,10 @@
 #include <memory>
 #include <optional>
 
-#include "app/mainFlow.h"
-#include "checkout/customerDisplay.h"
+#include "sales/customerDisplay.h"
 #include "sales/lineEdit.h"
 #include "sales/saleScreen.h"
+#include "sales/salesWindowFlow.h"
 #include "sales/shortcutKeys.h"
 
 namespace pos {

@@ -4,11 +4,11 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "checkout/customerDisplay.h"
 #include "common/dateRanges.h"
 #include "database/dataModule.h"
 #include "database/ui/gridFooterBar.h"
 #include "database/ui/queryModel.h"
+#include "sales/customerDisplay.h"
 #include "sales/heldSales.h"
 #include "sales/lineChecks.h"
 #include "sales/saleScreen.h"

@@ -17,8 +17,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/ui/skinApplier.h"
 #include "platform/programDir.h"
-#include "sales/ui/skinApplier.h"
 #include "support/testStore.h"
 
 using pos::TF_Xtsd;

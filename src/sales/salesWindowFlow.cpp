@@ -1,6 +1,5 @@
-#include "app/mainFlow.h"
+#include "sales/salesWindowFlow.h"
 
-#include "app/makerInfo.h"
 #include "common/operationLog.h"
 #include "common/stockLedger.h"
 #include "common/textGuards.h"
@@ -11,6 +10,7 @@
 #include "database/systemParameters.h"
 #include "login/rights.h"
 #include "platform/clock.h"
+#include "platform/makerInfo.h"
 #include "platform/messages.h"
 #include "sales/heldSales.h"
 #include "sales/shortcutKeys.h"

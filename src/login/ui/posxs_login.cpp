@@ -1,4 +1,4 @@
-#include "returns/ui/posxs_login.h"
+#include "login/ui/posxs_login.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

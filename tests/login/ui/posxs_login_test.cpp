@@ -1,5 +1,5 @@
 // The supervisor authorisation window on the offscreen platform.
-#include "returns/ui/posxs_login.h"
+#include "login/ui/posxs_login.h"
 
 #include <QTimer>
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "sales/skin.h"
+#include "common/skin.h"
 
 #include <filesystem>
 #include <fstream>

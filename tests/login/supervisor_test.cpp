@@ -1,4 +1,4 @@
-#include "returns/supervisor.h"
+#include "login/supervisor.h"
 
 #include <gtest/gtest.h>
 

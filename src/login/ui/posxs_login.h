@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <string>
 
-#include "returns/supervisor.h"
+#include "login/supervisor.h"
 
 namespace pos {
 

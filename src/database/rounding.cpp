@@ -1,4 +1,4 @@
-#include "common/rounding.h"
+#include "database/rounding.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "app/errorHandler.h"
+#include "database/errorHandler.h"
 
 #include <cctype>
 

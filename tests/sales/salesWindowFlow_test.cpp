@@ -1,4 +1,4 @@
-#include "app/mainFlow.h"
+#include "sales/salesWindowFlow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "sales/ui/skinApplier.h"
+#include "common/ui/skinApplier.h"
 
 #include <QApplication>
 #include <QString>
 
+#include "common/skin.h"
 #include "platform/programDir.h"
-#include "sales/skin.h"
 
 namespace pos {
 
