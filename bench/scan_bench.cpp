@@ -208,9 +208,11 @@ int main(int argc, char** argv) {
         // looks the goods up among the posted sale lines.
         const std::string pricing = params.cs_xsdj;
         params.cs_xsdj = "1";
+        decodeSettings(params);
         for (int i = 0; i < 10; ++i) scan(warmUp);
         for (int i = 0; i < std::max(1, scans / 2); ++i) scan(lastPriceSeries);
         params.cs_xsdj = pricing;
+        decodeSettings(params);
 
         // Partial searches: several rows to choose from (nothing added), or none.
         auto search = [&](const std::string& key, pos::LookupOutcome expected, Series& s,

@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
         // that cannot finish its start-up ends here rather than linger unseen.
         if (!mainForm.startRun()) return 0;
     } catch (const std::exception& e) {
-        app.reportError(e.what());
+        app.reportError(e);
         return 0;
     }
     app.exec();

@@ -16,20 +16,11 @@
 
 namespace pos {
 
-namespace {
-
-double numberOf(const std::string& text) {
-    double v = 0;
-    return parseNumber(text, v) ? v : 0;
-}
-
-}  // namespace
-
 std::string amountDueText(const std::string& total, const std::string& decimals) {
-    const long long places = static_cast<long long>(numberOf(decimals));
+    const long long places = static_cast<long long>(numberOrZero(decimals));
     if (places <= 0) {
         // + 0.0 turns the -0 of a small negative total into 0.
-        return formatNumber(std::trunc(numberOf(total)) + 0.0);
+        return formatNumber(std::trunc(numberOrZero(total)) + 0.0);
     }
     const size_t point = total.find('.');
     // The integer part and the point, then the decimals that are kept.
@@ -53,8 +44,8 @@ ReceiptDefaults loadReceiptDefaults(PosContext& ctx) {
 }
 
 double loadRoundingOffLimit(PosContext& ctx) {
-    return numberOf(ctx.db.getSqlValue("select a_zreoje from jxc_admin where a_name=" +
-                                       sqlQuote(ctx.session.operatorName)));
+    return numberOrZero(ctx.db.getSqlValue("select a_zreoje from jxc_admin where a_name=" +
+                                           sqlQuote(ctx.session.operatorName)));
 }
 
 void Payment::open(PosContext& ctx, const std::string& saleTotal) {
@@ -87,9 +78,9 @@ void Payment::open(const std::string& due, const std::string& memberBalance, dou
     roundingOffLimit = limit;
 }
 
-double Payment::due() const { return numberOf(amountDue); }
+double Payment::due() const { return numberOrZero(amountDue); }
 
-double Payment::balanceValue() const { return numberOf(balance); }
+double Payment::balanceValue() const { return numberOrZero(balance); }
 
 void Payment::enterTender(Tender t) {
     if (tenderUpdating) return;
@@ -148,12 +139,12 @@ SaveCheck Payment::checkSave(const std::string& settleToken, bool saveEnabled,
     // The rounding-off may be negative; the tenders may not.
     if (std::any_of(tenders.begin(), tenders.end(), [](double v) { return v < 0; }))
         return {V::Refuse, kNegativeTenderMessage};
-    if (numberOf(change) < 0) return {V::Refuse, kShortPaymentMessage};
+    if (numberOrZero(change) < 0) return {V::Refuse, kShortPaymentMessage};
     const double d = due();
     const double cash = tender(Tender::Cash);
     if (cash > d && cash > kCashLimit) return {V::Refuse, kCashTooHighMessage};
     // The balance against the amount due, not against what the card pays.
-    if (cardEnabled && !memberNumber.empty() && numberOf(memberBalance) < d)
+    if (cardEnabled && !memberNumber.empty() && numberOrZero(memberBalance) < d)
         return {V::Ask, kLowBalanceQuestion};
     return {V::Go, {}};
 }
@@ -217,7 +208,7 @@ bool checkBeforePayment(PosContext& ctx, const std::string& number, const std::s
     }
     refusal = checkBatchStock(ctx, number, warehouse, "XS");
     if (refusal.empty()) return true;
-    if (!isTrue(ctx.params.cs_kc)) {
+    if (!ctx.params.negativeStockAllowed) {
         ctx.messages.inform(refusal);
         return false;
     }

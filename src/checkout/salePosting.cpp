@@ -16,54 +16,17 @@
 #include "database/systemParameters.h"
 #include "members/memberAccount.h"
 #include "platform/clock.h"
+#include "sales/saleLine.h"
 
 namespace pos {
-
-namespace {
-
-double number(const std::string& text) {
-    double d = 0;
-    return parseNumber(text, d) ? d : 0;
-}
-
-std::string orZero(const std::string& v) { return v.empty() ? "0" : v; }
-
-const char* kLineColumns =
-    "gl_djh,g_sn,pos_dj,pos_sl,pos_zje,pos_dzl,pos_zhje,a_name,t_yxq,t_ph,t_mjph,t_scrq,pos_cbj,"
-    "pos_zcb,pos_lsj,pos_zsl,dw_name,g_sptm,g_zhxs,t_zp,pos_xm,pos_cardno,t_cfsm,t_cfhm,t_addr,"
-    "t_mobile,t_yaoshi,g_tmbz";
-
-// Copies the working lines (`lines`: their number and operator) into the POS
-// record, one line each or merged by goods, unit and unit factor.
-void copyLines(TF_DataModule& db, const std::string& lines, bool merge) {
-    const std::string into = std::string("insert into jxc_posxssp (") + kLineColumns + ") ";
-    if (!merge) {
-        db.execSql(into +
-                   "select gl_djh,g_sn,ls_dj,ls_sl,ls_zje,ls_dzl,ls_zhje,a_name,t_yxq,t_ph,t_mjph,"
-                   "t_scrq,ls_cbj,ls_zcb,ls_lsj,ls_zsl,dw_name,g_sptm,g_zhxs,t_zp,ls_xm,ls_cardno,"
-                   "t_cfsm,t_cfhm,t_addr,t_mobile,t_yaoshi,g_tmbz from jxc_lsxssp where " +
-                   lines + " order by id");
-        return;
-    }
-    db.execSql(into +
-               "select max(gl_djh),g_sn,max(ls_dj),sum(ls_sl),sum(ls_zje),max(ls_dzl),sum(ls_zhje),"
-               "max(a_name),max(t_yxq),max(t_ph),max(t_mjph),max(t_scrq),max(ls_cbj),sum(ls_zcb),"
-               "max(ls_lsj),sum(ls_zsl),dw_name,max(g_sptm),g_zhxs,max(t_zp),max(ls_xm),"
-               "max(ls_cardno),max(t_cfsm),max(t_cfhm),max(t_addr),max(t_mobile),max(t_yaoshi),"
-               "max(g_tmbz) from jxc_lsxssp where " +
-               lines + " group by g_sn,dw_name,g_zhxs order by g_sn");
-}
-
-}  // namespace
 
 std::string postSale(PosContext& ctx, const SaleToPost& sale) {
     TF_DataModule& db = ctx.db;
     const SystemParameters& p = ctx.params;
-    const double due = number(sale.amountDue);
+    const double due = numberOrZero(sale.amountDue);
     const double m = sale.roundingOff;
     const LocalDateTime started = ctx.clock.now();
     const std::string today = started.date();
-    const std::string op = sqlQuote(ctx.session.operatorName);
 
     TF_DataModule::Transaction tx(db);
 
@@ -76,13 +39,13 @@ std::string postSale(PosContext& ctx, const SaleToPost& sale) {
         moveWorkingLines(ctx, sale.number, posted);
     }
     const std::string n = sqlQuote(posted);
-    const std::string lines = "gl_djh=" + n + " and a_name=" + op;
+    const std::string lines = workingLinesOf(posted, ctx.session.operatorName);
 
     // What is paid must be what the lines in the store come to, by the rule the
     // sales screen and the payment window show it with.
     const std::string lineTotal =
         orZero(db.getSqlValue("select round(sum(ls_zje),2) as zje from jxc_lsxssp where " + lines));
-    if (std::fabs(number(amountDueText(lineTotal, p.cs_posfkws)) - due) > 0.000001)
+    if (std::fabs(numberOrZero(amountDueText(lineTotal, p.cs_posfkws)) - due) > 0.000001)
         throw PostingRefused(kDueMismatchMessage);
 
     db.execSql(
@@ -100,9 +63,9 @@ std::string postSale(PosContext& ctx, const SaleToPost& sale) {
     db.execSql("delete from jxc_lsxssp where ls_sl=0 and " + lines);
     db.execSql("delete from jxc_lsxsd where gl_djh=" + n);
 
-    copyLines(db, lines, isTrue(p.cs_possk));
+    db.execSql(copyToPosLines(lines, p.mergePosLines));
     db.execSql("update jxc_posxssp set t_zp='' where t_zp is null and gl_djh=" + n);
-    const double lineDiscount = number(
+    const double lineDiscount = numberOrZero(
         db.getSqlValue("select sum(ls_dj*ls_sl-ls_zje) as yhzkje from jxc_lsxssp where " + lines));
 
     // The POS record's header.
@@ -158,7 +121,7 @@ std::string postSale(PosContext& ctx, const SaleToPost& sale) {
         orZero(db.getSqlValue("select sum(a.pos_zje-a.pos_sl*b.g_pjjj) as lr from jxc_posxssp "
                               "a,jxc_goods b where a.g_sn=b.g_sn and a.gl_djh=" +
                               n));
-    const std::string saleDate = isTrue(p.cs_cs014) ? started.dateTime() : today;
+    const std::string saleDate = p.saleTimeInDate ? started.dateTime() : today;
     db.execSql(
         "insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,a_name,"
         "ls_yhje,ls_th,ls_qk,ls_lr,hy_sn,pos_zffs,pos_xj,pos_czk,pos_yhk,pos_djq,pos_rjid,ls_jsfs,"
@@ -184,15 +147,15 @@ void applyRoundingOff(PosContext& ctx, const std::string& number, double due, do
     TF_DataModule& db = ctx.db;
     const std::string n = sqlQuote(number);
     // The sale's own lines: its number and its operator.
-    const std::string mine = n + " and a_name=" + sqlQuote(ctx.session.operatorName);
-    const std::string mode = ctx.params.cs_xsjgts;
-    if (mode == "1") {
+    const std::string mine = workingLinesOf(number, ctx.session.operatorName);
+    const RoundingOffMode mode = ctx.params.roundingOffMode;
+    if (mode == RoundingOffMode::Line) {
         // −M, without the binary noise of the subtraction (89 − 88.7).
         const std::string s = sqlNumber(roundDec(newDue - due, 6));
-        if (!db.getSqlValue("select g_sn from jxc_lsxssp where g_sn='00000000' and gl_djh=" + mine)
+        if (!db.getSqlValue("select g_sn from jxc_lsxssp where g_sn='00000000' and " + mine)
                  .empty()) {
             db.execSql("update jxc_lsxssp set ls_zje=" + s + ",ls_je=" + s +
-                       " where g_sn='00000000' and gl_djh=" + mine);
+                       " where g_sn='00000000' and " + mine);
         } else {
             db.execSql(
                 "insert into jxc_lsxssp (gl_djh,ls_dj,ls_sl,ls_zje,g_sn,a_name,ls_dzl,ls_zhje,t_zp,"
@@ -202,32 +165,31 @@ void applyRoundingOff(PosContext& ctx, const std::string& number, double due, do
                 sqlQuote(getDefaultGhsSn(ctx)) + "," + s +
                 ",0,0,0,0,0,0,0,0,1,'','','','','',0,'')");
         }
-    } else if (mode == "0") {
+    } else if (mode == RoundingOffMode::Spread) {
         const long long lines =
             Value::text(orZero(db.getSqlValue("select count(*) from jxc_lsxssp where t_zp='' "
-                                              "and ls_sl>0 and gl_djh=" +
+                                              "and ls_sl>0 and " +
                                               mine)))
                 .asInteger();
         if (lines == 0) return;
         const std::string decimals = std::to_string(ctx.params.cs_xsws);
-        const std::string own = " where t_zp='' and ls_sl>0 and gl_djh=" + mine;
+        const std::string own = " where t_zp='' and ls_sl>0 and " + mine;
         std::string sum = sqlNumber(due);
         double rest = due - newDue;
         while (rest > 0.4) {
             const std::string share = sqlNumber(
                 roundDec(rest / static_cast<double>(lines) + 0.000000001, ctx.params.cs_xsws));
             db.execSql("update jxc_lsxssp set ls_zje=ls_zje-(" + share +
-                       ") where t_zp='' and ls_zje>=" + share + " and ls_sl>0 and gl_djh=" + mine);
+                       ") where t_zp='' and ls_zje>=" + share + " and ls_sl>0 and " + mine);
             db.execSql("update jxc_lsxssp set ls_taxdj=round(ls_zje/(ls_dzl*ls_sl)+0.000000001," +
                        decimals + ")" + own);
             db.execSql("update jxc_lsxssp set ls_dj=round(ls_taxdj/(1+ls_tax/100)+0.000000001," +
                        decimals + ")" + own);
             db.execSql(
                 "update jxc_lsxssp set ls_je=ls_dj*ls_sl,ls_taxje=ls_zje-ls_dj*ls_sl where "
-                "ls_sl>0 and gl_djh=" +
+                "ls_sl>0 and " +
                 mine);
-            sum = orZero(
-                db.getSqlValue("select sum(ls_zje) as zje from jxc_lsxssp where gl_djh=" + mine));
+            sum = orZero(db.getSqlValue("select sum(ls_zje) as zje from jxc_lsxssp where " + mine));
             const double before = rest;
             rest = Value::text(sum).asFloat() - newDue;
             // No line can carry another share: stop rather than loop for ever.
@@ -244,7 +206,7 @@ void postSaleDocument(PosContext& ctx, const std::string& number) {
     const std::string n = sqlQuote(number);
     const std::string op = ctx.session.operatorName;
     // The document's lines: its number and its operator.
-    const std::string mine = n + " and a_name=" + sqlQuote(op);
+    const std::string mine = workingLinesOf(number, op);
     Query& q = db.QuerySelect;
 
     db.openSelect(
@@ -296,7 +258,7 @@ void postSaleDocument(PosContext& ctx, const std::string& number) {
         ",'kh','XS','商品销售单'," + sqlQuote(note) + ",1," + sqlQuote(date) + "," + n + ")");
     recalcBalances(ctx, customer, date);
 
-    if (isTrue(p.cs_kp)) {
+    if (p.invoiceRegister) {
         double invoiceBalance =
             Value::text(orZero(getLastInvoiceBalance(ctx, customer, date))).asFloat();
         if (settlement != "0")
@@ -315,8 +277,8 @@ void postSaleDocument(PosContext& ctx, const std::string& number) {
         recalcInvoiceBalances(ctx, customer, date);
     }
 
-    if (!isTrue(p.cs_spck)) db.execSql("update jxc_lsxssp set ls_cksl=ls_sl where gl_djh=" + mine);
-    db.execSql("update jxc_lsxssp set id2=id,ls_qxsl=0 where gl_djh=" + mine);
+    if (!p.deliveredSeparately) db.execSql("update jxc_lsxssp set ls_cksl=ls_sl where " + mine);
+    db.execSql("update jxc_lsxssp set id2=id,ls_qxsl=0 where " + mine);
 
     db.execSql(
         "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gl_dj,gl_sl,"
@@ -334,8 +296,8 @@ void postSaleDocument(PosContext& ctx, const std::string& number) {
         "b.ls_lsj/b.g_zhxs,b.ls_cbj/b.g_zhxs,b.ls_zcb,b.id2,c.gl_djh2,t_cfsm,b.ls_xm,b.ls_cardno,"
         "b.ls_qxsl,b.t_cfhm,b.t_addr,b.t_mobile,t_yaoshi from jxc_lsxssp b,jxc_lsxsd c,jxc_goods "
         "d,jxc_user e,jxc_ckxx f,jxc_khxx g where b.gl_djh=c.gl_djh and b.g_sn=d.g_sn and "
-        "c.u_sn=e.u_sn and c.ck_sn=f.ck_sn and c.kh_sn=g.kh_sn and b.gl_djh=" +
-        n + " and b.a_name=" + sqlQuote(op) + " order by b.id");
+        "c.u_sn=e.u_sn and c.ck_sn=f.ck_sn and c.kh_sn=g.kh_sn and " +
+        workingLinesOf(number, op, "b.") + " order by b.id");
     db.execSql("update jxc_goodslist set gl_lr=gl_je where g_sn='00000000' and gl_djh=" + n);
 
     const std::string ck = sqlQuote(warehouse);
@@ -374,8 +336,8 @@ void postSaleDocument(PosContext& ctx, const std::string& number) {
 
     db.openSelect(
         "select a.id2,c.ls_sl from jxc_xssp a,jxc_lsxssp c where a.id2=c.id3 and "
-        "a.g_sn=c.g_sn and c.gl_djh=" +
-        n + " and c.a_name=" + sqlQuote(op) + " order by a.id");
+        "a.g_sn=c.g_sn and " +
+        workingLinesOf(number, op, "c.") + " order by a.id");
     for (q.first(); !q.eof(); q.next()) {
         const std::string id = q.fieldText("id2");
         db.execSql("update jxc_xssp set ls_cksl=ls_cksl+" + orZero(q.fieldText("ls_sl")) +

@@ -76,7 +76,7 @@ ComboItems fillCodeComboWhere(PosContext& ctx, const std::string& table,
 ComboItems fillUserCombo(PosContext& ctx, const std::string& flagField,
                          const std::string& firstItem) {
     const bool administrator = ctx.session.roleCode == kAdministratorRole;
-    const bool ownWarehouses = isTrue(ctx.params.cs_shtc) && !administrator;
+    const bool ownWarehouses = ctx.params.staffByWarehouse && !administrator;
     ComboItems items;
     if (!firstItem.empty() && !ownWarehouses) items.push_back(coded(firstItem, "-1"));
     std::string statement;

@@ -1,6 +1,7 @@
 #include "common/stockLedger.h"
 
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <string_view>
 
@@ -26,14 +27,6 @@ bool changed(const Query& q, const char* column, double value) {
 
 // The pseudo goods code of the warehouse placeholder rows.
 const char* const kPlaceholderGoods = "00000000";
-
-// A number text read from the store: empty counts as "0".
-std::string orZero(std::string text) { return text.empty() ? std::string("0") : text; }
-
-double toNumber(const std::string& text) {
-    if (text.empty()) return 0;
-    return Value::text(text).asFloat();
-}
 
 // Every rounding of the ledgers nudges the value up first, so an amount stored
 // as 10.00499… (10.005) still rounds up.
@@ -67,6 +60,39 @@ bool isUnitPriceFallbackKind(const std::string& f, double quantity) {
 // The query's row-id column as text.
 std::string rowId(const Query& q) { return q.fieldText("id"); }
 
+// A ledger whose rows carry a running balance: `rows` picks the ledger's rows
+// (a customer's account, a cash account), `next` gives a row's balance from
+// the one before it.
+struct RunningBalance {
+    const char* table;
+    std::string rows;
+    const char* dateColumn;
+    const char* balanceColumn;
+    std::function<double(double before, const Query& row)> next;
+};
+
+// Recomputes the balances of every row from `date` on, in date and id order,
+// starting from the last balance strictly before that date (every row of the
+// date itself is recomputed); returns the last balance.
+double recalcRunningBalance(TF_DataModule& db, Query& q, const RunningBalance& l,
+                            const std::string& date) {
+    const std::string table = l.table, balanceColumn = l.balanceColumn;
+    const std::string dateColumn = l.dateColumn, d = sqlQuote(date);
+    double balance = numberOrZero(db.getSqlValue(
+        "select top 1 " + balanceColumn + " from " + table + " where " + l.rows + " and " +
+        dateColumn + "<" + d + " order by " + dateColumn + " desc,id desc"));
+    db.openSql(q, "select * from " + table + " where " + l.rows + " and " + dateColumn + ">=" + d +
+                      " order by " + dateColumn + ",id");
+    for (q.first(); !q.eof(); q.next()) {
+        balance = l.next(balance, q);
+        if (changed(q, l.balanceColumn, balance))
+            db.execSql("update " + table + " set " + balanceColumn + "=" + sqlNumber(balance) +
+                       " where id=" + rowId(q));
+    }
+    q.close();
+    return balance;
+}
+
 }  // namespace
 
 int ledgerPriceDecimals(const SystemParameters& params) {
@@ -76,7 +102,7 @@ int ledgerPriceDecimals(const SystemParameters& params) {
 int ledgerQuantityDecimals(const SystemParameters& params) { return params.cs_cbjs; }
 
 int ledgerAmountDecimals(const SystemParameters& params) {
-    if (!isTrue(params.cs_zjews)) return ledgerPriceDecimals(params);
+    if (!params.roundLineAmounts) return ledgerPriceDecimals(params);
     double d = 0;
     if (!parseNumber(params.cs_jews, d) || d != std::floor(d) || d < 0 || d > 6) return 2;
     return static_cast<int>(d);
@@ -189,27 +215,16 @@ std::string getLastBalance(PosContext& ctx, const std::string& customer, const s
 }
 
 void recalcBalances(PosContext& ctx, const std::string& customer, const std::string& date) {
-    TF_DataModule& db = ctx.db;
-    const std::string c = sqlQuote(customer);
-    const std::string d = sqlQuote(date);
-    // The balance of the last row strictly before the date: every row of the
-    // date itself is recomputed.
-    double balance = toNumber(
-        db.getSqlValue("select top 1 k_ljje from jxc_ysyfk where k_type='kh' and k_ghskh=" + c +
-                       " and k_rq<" + d + " order by k_rq desc,id desc"));
-
-    Query& q = db.QuerySelect;
-    db.openSelect("select * from jxc_ysyfk where k_type='kh' and  k_ghskh=" + c +
-                  " and k_rq>=" + d + " order by k_rq,id");
-    for (q.first(); !q.eof(); q.next()) {
-        balance =
-            balance + q.fieldFloat("k_qcje") + q.fieldFloat("k_yfje") - q.fieldFloat("k_sfje");
-        if (changed(q, "k_ljje", balance))
-            db.execSql("update jxc_ysyfk set k_ljje=" + sqlNumber(balance) +
-                       " where id=" + rowId(q));
-    }
-    q.close();
-    db.execSql("update jxc_khxx set kh_lwje=" + sqlNumber(balance) + " where kh_sn=" + c);
+    const double balance = recalcRunningBalance(
+        ctx.db, ctx.db.QuerySelect,
+        {"jxc_ysyfk", "k_type='kh' and k_ghskh=" + sqlQuote(customer), "k_rq", "k_ljje",
+         [](double before, const Query& r) {
+             return before + r.fieldFloat("k_qcje") + r.fieldFloat("k_yfje") -
+                    r.fieldFloat("k_sfje");
+         }},
+        date);
+    ctx.db.execSql("update jxc_khxx set kh_lwje=" + sqlNumber(balance) +
+                   " where kh_sn=" + sqlQuote(customer));
 }
 
 // ---------------------------------------------------------------------------
@@ -223,46 +238,26 @@ std::string getLastInvoiceBalance(PosContext& ctx, const std::string& customer,
 }
 
 void recalcInvoiceBalances(PosContext& ctx, const std::string& customer, const std::string& date) {
-    TF_DataModule& db = ctx.db;
-    const std::string c = sqlQuote(customer);
-    const std::string d = sqlQuote(date);
-    double balance = toNumber(db.getSqlValue(
-        "select top 1 fp_ljje from jxc_fpdjb where fp_check<>0 and fp_type='kh' and fp_ghskh=" + c +
-        " and fp_rq<" + d + " order by fp_rq desc,id desc"));
-
-    Query& q = db.QuerySelect;
-    db.openSelect("select * from jxc_fpdjb where fp_check<>0 and fp_type='kh' and fp_ghskh=" + c +
-                  " and fp_rq>=" + d + " order by fp_rq,id");
-    for (q.first(); !q.eof(); q.next()) {
-        balance =
-            q.fieldFloat("fp_qcje") + balance + q.fieldFloat("fp_yfje") - q.fieldFloat("fp_kpje");
-        if (changed(q, "fp_ljje", balance))
-            db.execSql("update jxc_fpdjb set fp_ljje=" + sqlNumber(balance) +
-                       " where id=" + rowId(q));
-    }
-    q.close();
+    recalcRunningBalance(
+        ctx.db, ctx.db.QuerySelect,
+        {"jxc_fpdjb", "fp_check<>0 and fp_type='kh' and fp_ghskh=" + sqlQuote(customer), "fp_rq",
+         "fp_ljje",
+         [](double before, const Query& r) {
+             return r.fieldFloat("fp_qcje") + before + r.fieldFloat("fp_yfje") -
+                    r.fieldFloat("fp_kpje");
+         }},
+        date);
 }
 
 // ---------------------------------------------------------------------------
 // Cash and bank journal
 
 void recalcCashJournal(PosContext& ctx, const std::string& account, const std::string& date) {
-    TF_DataModule& db = ctx.db;
-    const std::string a = sqlQuote(account);
-    const std::string d = sqlQuote(date);
-    double balance = toNumber(
-        db.getSqlValue("select top 1 xj_ljje from jxc_xjyh where xj_chk='1' and xj_kmmc=" + a +
-                       " and xj_rq<" + d + " order by xj_rq desc,id desc"));
-
-    Query& q = db.QueryTmp2;
-    db.openSql(q, "select * from jxc_xjyh where xj_chk='1' and xj_kmmc=" + a + " and xj_rq>=" + d +
-                      " order by xj_rq,id");
-    for (q.first(); !q.eof(); q.next()) {
-        balance = balance + q.fieldFloat("xj_je");
-        if (changed(q, "xj_ljje", balance))
-            db.execSql("update jxc_xjyh set xj_ljje=" + sqlNumber(balance) +
-                       " where id=" + rowId(q));
-    }
+    recalcRunningBalance(
+        ctx.db, ctx.db.QueryTmp2,
+        {"jxc_xjyh", "xj_chk='1' and xj_kmmc=" + sqlQuote(account), "xj_rq", "xj_ljje",
+         [](double before, const Query& r) { return before + r.fieldFloat("xj_je"); }},
+        date);
 }
 
 // ---------------------------------------------------------------------------
@@ -295,7 +290,7 @@ void recalcGoodsList(PosContext& ctx, const std::string& id) {
         P = q.fieldFloat("gl_pjjj");
         V = q.fieldFloat("gl_kczje");
     } else {
-        P = toNumber(db.getSqlValue("select g_pjjj from jxc_goods where g_sn=" + g));
+        P = numberOrZero(db.getSqlValue("select g_pjjj from jxc_goods where g_sn=" + g));
     }
     std::string Qt = sqlNumber(Q), Vt = sqlNumber(V);
 

@@ -2,6 +2,7 @@
 
 #include "database/dbError.h"
 #include "database/sqliteBackend.h"
+#include "platform/diagnostics.h"
 
 namespace pos {
 
@@ -114,7 +115,9 @@ TF_DataModule::Transaction::~Transaction() {
     if (--dm_.txDepth_ == 0) {
         try {
             dm_.backend_->rollback();
-        } catch (...) {
+        } catch (const std::exception& e) {
+            // Not thrown over the error on its way up, which is the one to report.
+            logIgnored("rolling back a posting", e.what());
         }
     }
 }

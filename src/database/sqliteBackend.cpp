@@ -1,6 +1,7 @@
 #include "database/sqliteBackend.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -194,6 +195,59 @@ void jetRound(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     sqlite3_result_double(ctx, roundDec(v + (v < 0 ? -0.000000001 : 0.000000001), n));
 }
 
+// ------------------------------------------------ store errors --
+
+// What an SQLite result code (primary or extended) means for the terminal.
+StoreErrorKind kindOf(int code) {
+    // The file was deleted or moved away while the store was open.
+    if (code == SQLITE_READONLY_DBMOVED) return StoreErrorKind::Missing;
+    switch (code & 0xff) {
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+            return StoreErrorKind::NotAStore;
+        case SQLITE_READONLY:
+            return StoreErrorKind::ReadOnly;
+        case SQLITE_FULL:
+            return StoreErrorKind::DiskFull;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_PROTOCOL:
+            return StoreErrorKind::Busy;
+        case SQLITE_CANTOPEN:
+        case SQLITE_IOERR:
+        case SQLITE_PERM:
+        case SQLITE_NOLFS:
+            return StoreErrorKind::Io;
+        default:
+            return StoreErrorKind::Statement;
+    }
+}
+
+bool writable(const std::filesystem::path& p) { return ::access(p.c_str(), W_OK) == 0; }
+
+// The kind of an error on the store file at `path`. A file SQLite could not
+// open or write is a read-only store when the file, or the folder where SQLite
+// keeps the store's -wal and -shm files beside it, cannot be written.
+StoreErrorKind kindAt(int code, const std::string& path) {
+    StoreErrorKind kind = kindOf(code);
+    if (kind != StoreErrorKind::Io || path.empty()) return kind;
+    std::filesystem::path file(path);
+    std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec) && !writable(file)) return StoreErrorKind::ReadOnly;
+    if (std::filesystem::is_directory(folder, ec) && !writable(folder))
+        return StoreErrorKind::ReadOnly;
+    return kind;
+}
+
+// An error while opening the store at `path`: "<engine's words>: <path>".
+DbError openError(int code, const std::string& message, const std::string& path) {
+    std::error_code ec;
+    StoreErrorKind kind =
+        std::filesystem::exists(path, ec) ? kindAt(code, path) : StoreErrorKind::Missing;
+    return DbError(kind, message + ": " + path, path);
+}
+
 }  // namespace
 
 SqliteBackend::SqliteBackend(const Clock& clock) : clock_(clock) {}
@@ -202,18 +256,33 @@ SqliteBackend::~SqliteBackend() { close(); }
 
 void SqliteBackend::fail(const std::string& context) const {
     std::string msg = db_ ? sqlite3_errmsg(db_) : "store is not open";
-    throw DbError(context.empty() ? msg : msg + " (" + context + ")");
+    if (!context.empty()) msg += " (" + context + ")";
+    if (!db_) throw DbError(msg);
+    throw DbError(kindAt(sqlite3_extended_errcode(db_), path_), msg, path_);
 }
 
 void SqliteBackend::open(const std::string& path) {
     close();
-    if (!std::filesystem::exists(path)) throw DbError("cannot find the store file " + path);
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
+        throw DbError(StoreErrorKind::Missing, "cannot find the store file " + path, path);
+    // An empty file is no store: opening it would turn it into an empty one.
+    if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) == 0)
+        throw openError(SQLITE_NOTADB, sqlite3_errstr(SQLITE_NOTADB), path);
+    // Without SQLITE_OPEN_CREATE: a file gone meanwhile is not created empty.
     int rc =
         sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        int code = db_ ? sqlite3_extended_errcode(db_) : rc;
         close();
-        throw DbError(msg + ": " + path);
+        throw openError(code, msg, path);
+    }
+    // SQLite opens a file it may not write for reading only; the terminal
+    // could not save a sale in it.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        close();
+        throw openError(SQLITE_READONLY, sqlite3_errstr(SQLITE_READONLY), path);
     }
     path_ = path;
     const int utf8 = SQLITE_UTF8;
@@ -238,8 +307,9 @@ void SqliteBackend::open(const std::string& path) {
     if (rc != SQLITE_OK) {
         std::string msg = err ? err : "unreadable store";
         sqlite3_free(err);
+        int code = sqlite3_extended_errcode(db_);
         close();
-        throw DbError(msg + ": " + path);
+        throw openError(code, msg, path);
     }
 }
 
@@ -432,7 +502,7 @@ void SqliteBackend::runScript(std::string_view script) {
     if (sqlite3_exec(db_, s.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
         std::string msg = err ? err : "script failed";
         sqlite3_free(err);
-        throw DbError(msg);
+        throw DbError(kindAt(sqlite3_extended_errcode(db_), path_), msg, path_);
     }
 }
 
@@ -448,22 +518,27 @@ void SqliteBackend::createStore(const std::string& path, std::string_view script
     int rc =
         sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     std::string msg;
+    int code = rc;
     if (rc == SQLITE_OK) {
         std::string s = "BEGIN;" + std::string(script) + ";COMMIT;";
         char* err = nullptr;
         rc = sqlite3_exec(db, s.c_str(), nullptr, nullptr, &err);
-        if (rc != SQLITE_OK) msg = err ? err : "script failed";
+        if (rc != SQLITE_OK) {
+            msg = err ? err : "script failed";
+            code = sqlite3_extended_errcode(db);
+        }
         sqlite3_free(err);
         if (rc == SQLITE_OK)
             sqlite3_exec(db, "PRAGMA journal_mode=WAL;", nullptr, nullptr, nullptr);
     } else {
         msg = db ? sqlite3_errmsg(db) : "out of memory";
+        if (db) code = sqlite3_extended_errcode(db);
     }
     sqlite3_close_v2(db);
     if (!msg.empty()) {
         std::error_code ec;
         std::filesystem::remove(path, ec);
-        throw DbError(msg + ": " + path);
+        throw DbError(kindAt(code, path), msg + ": " + path, path);
     }
 }
 

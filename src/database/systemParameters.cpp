@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "database/dataModule.h"
+#include "database/dbError.h"
 #include "database/posContext.h"
 #include "platform/clock.h"
+#include "platform/diagnostics.h"
 
 namespace pos {
 
@@ -69,12 +71,20 @@ void readText(TF_DataModule& db, SystemParameters& p, const Fields& fields) {
     }
 }
 
-// Runs one step of the load; an error ends the step and is dropped.
+// Runs one step of the load; an error ends the step and is dropped, unless the
+// store itself failed (busy, unreadable, …), which goes up.
 template <typename Step>
 void silently(TF_DataModule& db, Step step) {
     try {
         step();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        const auto* store = dynamic_cast<const DbError*>(&e);
+        if (store && store->kind() != StoreErrorKind::Statement) {
+            db.QuerySelect.close();
+            throw;
+        }
+        // An older store without the step's table or column keeps what was read so far.
+        logIgnored("loading the settings", e.what());
     }
     db.QuerySelect.close();
 }
@@ -148,6 +158,30 @@ void loadSystemParameters(PosContext& ctx, const RightsCheck& hasRight) {
         p.e_send = column(db, "e_send").asBoolean();
         p.e_date = column(db, "e_date").asText();
     });
+    decodeSettings(p);
+}
+
+void decodeSettings(SystemParameters& p) {
+    p.negativeStockAllowed = isTrue(p.cs_kc);
+    p.cashierMayChangePrices = isTrue(p.cs_posdj);
+    p.lastSalePrice = p.cs_xsdj == "1";
+    p.customerPriceTypes = isTrue(p.cs_cs013);
+    p.costWithoutLedger = isTrue(p.cs_cs009);
+    p.roundLineAmounts = isTrue(p.cs_zjews);
+    p.auxiliaryUnits = isTrue(p.cs_fzdw);
+    p.prescriptionRegistration = isTrue(p.cs_barcode);
+    p.staffByWarehouse = isTrue(p.cs_shtc);
+    p.operatorsBoundToWarehouses = p.cs_cgyh == "1";
+    p.heldSalesForTodayOnly = !(p.cs_poshooktoday == "0" || p.cs_poshooktoday == "False");
+    p.mergePosLines = isTrue(p.cs_possk);
+    p.invoiceRegister = isTrue(p.cs_kp);
+    p.deliveredSeparately = isTrue(p.cs_spck);
+    p.saleTimeInDate = isTrue(p.cs_cs014);
+    p.roundingOffMode = p.cs_xsjgts == "1"   ? RoundingOffMode::Line
+                        : p.cs_xsjgts == "0" ? RoundingOffMode::Spread
+                                             : RoundingOffMode::Kept;
+    if (!parseNumber(p.cs_zdzk, p.minimumRate)) p.minimumRate = 0;
+    p.openDrawerOnPayment = isTrue(p.pos_dkqx);
 }
 
 void setPoscs(PosContext& ctx) {
@@ -166,6 +200,7 @@ void setPoscs(PosContext& ctx) {
     p.pos_zlws = integer("pos_zlws");
     p.pos_dkqx = column(db, "pos_dkqx").asText();
     db.QuerySelect.close();
+    p.openDrawerOnPayment = isTrue(p.pos_dkqx);
     p.drawerCommand = std::string("\x1bp", 2) + '\0' + "\x80\x80";
 }
 

@@ -10,6 +10,10 @@ namespace pos {
 
 struct PosContext;
 
+// Where the rounding-off of a paid sale goes (cs_xsjgts): a rounding line
+// "1", spread over the lines "0", otherwise only the header keeps it.
+enum class RoundingOffMode { Line, Spread, Kept };
+
 struct SystemParameters {
     // jxc_company
     std::string c_name, c_tele, c_lxr, c_address, c_jc;
@@ -58,7 +62,32 @@ struct SystemParameters {
     // Computed at load.
     std::string memberDay;  // "1" when today is a member day
     bool canSeeAmounts = false;
+
+    // The settings as the terminal acts on them, decoded once from the text
+    // fields above (decodeSettings): each has one meaning wherever it is read.
+    bool negativeStockAllowed = false;    // cs_kc: the scan offers any batch, a shortage only warns
+    bool cashierMayChangePrices = false;  // cs_posdj: else the discount key asks a supervisor
+    bool lastSalePrice = false;           // cs_xsdj "1": quotation or last sale price
+    bool customerPriceTypes = false;      // cs_cs013: the price column by the customer's type
+    bool costWithoutLedger = false;       // cs_cs009: cost not from the goods ledger's average
+    bool roundLineAmounts = false;        // cs_zjews: line amounts to cs_jews decimals
+    bool auxiliaryUnits = false;          // cs_fzdw: unit barcodes and extra barcodes
+    bool prescriptionRegistration = false;    // cs_barcode: prescription goods are registered
+    bool staffByWarehouse = false;            // cs_shtc: staff lists of the operator's warehouses
+    bool operatorsBoundToWarehouses = false;  // cs_cgyh "1"
+    bool heldSalesForTodayOnly = true;        // cs_poshooktoday: unless "0" or "False"
+    bool mergePosLines = false;               // cs_possk: POS lines merged by goods and unit
+    bool invoiceRegister = false;             // cs_kp: postings book the invoice register
+    bool deliveredSeparately = false;         // cs_spck: else the sale delivers its quantity
+    bool saleTimeInDate = false;              // cs_cs014: the retail sale date with its time
+    RoundingOffMode roundingOffMode = RoundingOffMode::Kept;  // cs_xsjgts
+    double minimumRate = 0;                                   // cs_zdzk
+    bool openDrawerOnPayment = false;                         // pos_dkqx
 };
+
+// Decodes the typed settings from the text fields (the load ends with it; a
+// test that changes a text field calls it again).
+void decodeSettings(SystemParameters& p);
 
 // The rights test (group, position) that the load asks for canSeeAmounts.
 using RightsCheck = std::function<bool(const std::string& group, int position)>;

@@ -46,6 +46,15 @@ std::string formatNumber(double v);
 // Parses a whole text as a number (surrounding blanks allowed); false if it is not one.
 bool parseNumber(std::string_view text, double& out);
 
+// A number read back or typed as text; 0 when it is empty or not a number.
+inline double numberOrZero(std::string_view text) {
+    double d = 0;
+    return parseNumber(text, d) ? d : 0;
+}
+
+// A value read back as text, "0" when it is empty (where a sum of no rows counts as 0).
+inline std::string orZero(std::string text) { return text.empty() ? std::string("0") : text; }
+
 // A stored flag as a boolean: false for empty, "0" and "False" (exact, case-sensitive).
 inline bool isTrue(std::string_view text) {
     return !(text.empty() || text == "0" || text == "False");

@@ -30,8 +30,8 @@ std::string passwordHint(PosContext& ctx, const std::string& operatorName) {
 
 bool acceptLogin(PosContext& ctx, const std::string& operatorName, std::string_view typedPassword) {
     Query& q = ctx.db.QuerySelect;
-    ctx.db.openSelect("select * from jxc_admin where a_name=" + sqlQuote(operatorName) +
-                      " and a_pwd=" + sqlQuote(storedPasswordForm(typedPassword)));
+    ctx.db.openSelect("select * from jxc_admin where " +
+                      operatorWithPassword(operatorName, typedPassword));
     if (q.isEmpty()) {
         q.close();
         ctx.messages.inform("用户密码不正确，请重新输入！");
@@ -54,8 +54,8 @@ bool changePassword(PosContext& ctx, std::string_view current, std::string_view 
     }
     const std::string who = sqlQuote(ctx.session.operatorName);
     if (ctx.db
-            .getSqlValue("select a_sn from jxc_admin where a_name=" + who +
-                         " and a_pwd=" + sqlQuote(storedPasswordForm(current)))
+            .getSqlValue("select a_sn from jxc_admin where " +
+                         operatorWithPassword(ctx.session.operatorName, current))
             .empty()) {
         ctx.messages.inform("当前密码错误，不能修改密码！");
         return false;

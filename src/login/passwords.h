@@ -10,4 +10,8 @@ namespace pos {
 
 std::string storedPasswordForm(std::string_view typed);
 
+// The condition on jxc_admin that holds for the operator `name` with the
+// password `typed` ("a_name='…' and a_pwd='…'"): every check of a password.
+std::string operatorWithPassword(const std::string& name, std::string_view typed);
+
 }  // namespace pos

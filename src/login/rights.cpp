@@ -10,7 +10,7 @@ namespace pos {
 
 bool hasRight(PosContext& ctx, const std::string& group, int position) {
     const SessionState& s = ctx.session;
-    if (ctx.params.cs_cgyh == "1" && s.roleCode != kAdministratorRole) {
+    if (ctx.params.operatorsBoundToWarehouses && s.roleCode != kAdministratorRole) {
         std::string bound = ctx.db.getSqlValue("select ck_sn from jxc_ckxx where ck_asn like " +
                                                sqlQuote("%" + likeLiteral(s.operatorCode) + "%"));
         if (bound.empty()) return false;

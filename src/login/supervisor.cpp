@@ -22,8 +22,8 @@ bool acceptSupervisor(PosContext& ctx, const std::string& name, std::string_view
     // The counter right is tested here as well as in the list of names, so no
     // caller can pass an operator the window would not offer.
     Query& q = ctx.db.QuerySelect;
-    ctx.db.openSelect("select * from jxc_admin where a_pos<>0 and a_name=" + sqlQuote(name) +
-                      " and a_pwd=" + sqlQuote(storedPasswordForm(typedPassword)));
+    ctx.db.openSelect("select * from jxc_admin where a_pos<>0 and " +
+                      operatorWithPassword(name, typedPassword));
     if (q.isEmpty()) {
         q.close();
         clearSupervisor(ctx.session);

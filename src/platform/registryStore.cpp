@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/diagnostics.h"
+
 namespace pos {
 
 namespace {
@@ -71,7 +73,9 @@ void writeCompatibilityFlag(RegistryStore& store, const std::string& programFile
     try {
         if (!store.read(kCompatibilityKey, programFile))
             store.write(kCompatibilityKey, programFile, "DisableNXShowUI");
-    } catch (...) {
+    } catch (const std::exception& e) {
+        // The flag only spares a system prompt: the terminal starts without it.
+        logIgnored("writing the compatibility flag", e.what());
     }
 }
 

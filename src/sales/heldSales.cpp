@@ -10,16 +10,12 @@
 #include "members/memberSelection.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
+#include "sales/saleLine.h"
 #include "sales/saleScreen.h"
 
 namespace pos {
 
 namespace {
-
-double numberOf(const std::string& text) {
-    double d = 0;
-    return parseNumber(text, d) ? d : 0;
-}
 
 // The held header of `number` (never a posted sale's).
 std::string heldHeader(const std::string& number) {
@@ -38,20 +34,12 @@ bool posGD(PosContext& ctx, SaleScreen& screen, const std::function<void()>& sta
                                    ? std::string()
                                    : db.getSqlValue("select hy_sn from jxc_hyxx where hy_bh=" +
                                                     sqlQuote(screen.member.number));
-    const std::string working = " where gl_djh=" + sqlQuote(number) + " and a_name=" + sqlQuote(op);
+    const std::string working = workingLinesOf(number, op);
     {
         TF_DataModule::Transaction tx(db);
-        const long long held = db.execSql(
-            // The buyer's registration travels with the lines, so a recalled
-            // prescription line is still registered when it is paid.
-            "insert into jxc_posxssp (gl_djh,g_sn,pos_dj,pos_sl,pos_zje,pos_dzl,pos_zhje,a_name,"
-            "t_yxq,t_ph,t_mjph,t_scrq,pos_cbj,pos_zcb,pos_lsj,pos_zsl,dw_name,g_sptm,g_zhxs,t_zp,"
-            "g_tmbz,pos_xm,pos_cardno,t_cfsm,t_cfhm,t_addr,t_mobile,t_yaoshi) select gl_djh,g_sn,"
-            "ls_dj,ls_sl,ls_zje,ls_dzl,ls_zhje,a_name,t_yxq,t_ph,t_mjph,t_scrq,ls_cbj,ls_zcb,"
-            "ls_lsj,ls_zsl,dw_name,g_sptm,g_zhxs,t_zp,g_tmbz,ls_xm,ls_cardno,t_cfsm,t_cfhm,"
-            "t_addr,t_mobile,t_yaoshi from "
-            "jxc_lsxssp" +
-            working + " order by id");
+        // The buyer's registration travels with the lines, so a recalled
+        // prescription line is still registered when it is paid.
+        const long long held = db.execSql(copyToPosLines(working, false));
         if (held == 0) {
             tx.commit();  // nothing was written
             return false;
@@ -60,9 +48,9 @@ bool posGD(PosContext& ctx, SaleScreen& screen, const std::function<void()>& sta
             "insert into jxc_posxsd (gl_djh,hy_sn,pos_xsrq,pos_yfje,pos_sfje,pos_note,a_name,"
             "u_sn,ck_sn) values (" +
             sqlQuote(number) + "," + sqlQuote(member) + "," + sqlQuote(ctx.clock.now().date()) +
-            "," + sqlNumber(numberOf(screen.total)) + ",0," + sqlQuote(kHeldMark) + "," +
+            "," + sqlNumber(numberOrZero(screen.total)) + ",0," + sqlQuote(kHeldMark) + "," +
             sqlQuote(op) + "," + sqlQuote(salesperson) + "," + sqlQuote(warehouse) + ")");
-        db.execSql("delete from jxc_lsxssp" + working);
+        db.execSql("delete from jxc_lsxssp where " + working);
         tx.commit();
     }
     screen.openGridViewData(number);
@@ -141,18 +129,7 @@ bool recallHeldSale(PosContext& ctx, SaleScreen& screen) {
         }
         // The lines come back under the operator recalling them, so they show on
         // this screen whoever held them.
-        db.execSql(
-            "insert into jxc_lsxssp (gl_djh,ls_dj,ls_sl,ls_zje,g_sn,a_name,ls_dzl,ls_zhje,t_zp,"
-            "ls_je,ls_tax,ls_taxdj,ls_taxje,ls_lsj,ls_cksl,ls_cbj,ls_zcb,ls_dhdj,t_yxq,t_ph,"
-            "t_mjph,t_scrq,ls_zsl,dw_name,g_sptm,g_zhxs,g_tmbz,ls_xm,ls_cardno,t_cfsm,t_cfhm,"
-            "t_addr,t_mobile,t_yaoshi) select gl_djh,pos_dj,pos_sl,"
-            "pos_zje,g_sn," +
-            sqlQuote(ctx.session.operatorName) +
-            ",pos_dzl,pos_zje,t_zp,pos_zje,0,pos_dj,0,pos_lsj,pos_sl,pos_cbj,pos_zcb,"
-            "pos_dj*pos_dzl,t_yxq,t_ph,t_mjph,t_scrq,pos_zsl,dw_name,g_sptm,g_zhxs,g_tmbz,"
-            "pos_xm,pos_cardno,t_cfsm,t_cfhm,t_addr,t_mobile,t_yaoshi from "
-            "jxc_posxssp where gl_djh=" +
-            sqlQuote(number) + " order by id");
+        db.execSql(copyFromPosLines(number, ctx.session.operatorName));
         db.execSql("delete from jxc_posxssp where gl_djh=" + sqlQuote(number));
         tx.commit();
     }
@@ -179,8 +156,7 @@ bool deleteHeldSale(PosContext& ctx) {
 }
 
 void clearHeldSales(PosContext& ctx) {
-    const std::string& keep = ctx.params.cs_poshooktoday;
-    if (keep == "0" || keep == "False") return;
+    if (!ctx.params.heldSalesForTodayOnly) return;
     TF_DataModule& db = ctx.db;
     const std::string earlier =
         "select gl_djh from jxc_posxsd where pos_note=" + sqlQuote(kHeldMark) + " and pos_xsrq<" +

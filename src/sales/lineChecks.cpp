@@ -51,7 +51,7 @@ std::optional<std::string> runLineChecks(PosContext& ctx, const LineCheckRow& ro
         if (!confirmed(ctx, kNarcoticQuestion)) return std::nullopt;
         note = kNarcoticNote;
     }
-    const bool prescription = isTrue(ctx.params.cs_barcode) && isTrue(row.prescriptionFlag);
+    const bool prescription = ctx.params.prescriptionRegistration && isTrue(row.prescriptionFlag);
     if (prescription) {
         if (!confirmed(ctx, kPrescriptionQuestion)) return std::nullopt;
         note = kPrescriptionNote;
@@ -108,16 +108,16 @@ std::string checkBatchStock(PosContext& ctx, const std::string& saleNumber,
             sqlQuote(warehouse) + " order by a.g_sn");
     if (goods.empty()) return {};
     const std::string head = "该单据对应的批号、有效期中至少一种商品库存不足，\r\n\r\n“" + goods;
-    return isTrue(ctx.params.cs_kc) ? head + "”：销售将会出现负库存，是否继续？"
-                                    : head + "”：不能销售！";
+    return ctx.params.negativeStockAllowed ? head + "”：销售将会出现负库存，是否继续？"
+                                           : head + "”：不能销售！";
 }
 
 std::string checkPharmacist(PosContext& ctx, const std::string& name, const std::string& password) {
     const std::string pharmacist = trimBlanks(name);
     if (pharmacist.empty()) return "处方药需要药师审核，请输入\r\n\r\n药师登录名称和登录密码。";
     if (ctx.db
-            .getSqlValue("select id from jxc_admin where a_name=" + sqlQuote(pharmacist) +
-                         " and a_pwd=" + sqlQuote(storedPasswordForm(password)))
+            .getSqlValue("select id from jxc_admin where " +
+                         operatorWithPassword(pharmacist, password))
             .empty())
         return "药师的用户名或密码不正确，请重新输入。";
     return {};

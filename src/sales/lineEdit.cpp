@@ -14,6 +14,7 @@
 #include "login/supervisor.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
+#include "sales/saleLine.h"
 #include "sales/saleScreen.h"
 
 namespace pos {
@@ -29,11 +30,6 @@ constexpr const char* kNoExpiry = "0000-00";
 
 // Quantities and rates closer than this are equal (typed values have a few decimals).
 constexpr double kEpsilon = 0.000000001;
-
-double number(const std::string& text) {
-    double d = 0;
-    return parseNumber(text, d) ? d : 0;
-}
 
 // The batch a line takes its goods from, as the stock rows name it.
 struct Batch {
@@ -109,8 +105,8 @@ bool expired(const PosContext& ctx, const Batch& b) {
 std::optional<std::vector<Piece>> planStock(PosContext& ctx, const SaleScreen& screen,
                                             const Line& line, double need) {
     TF_DataModule& db = ctx.db;
-    const std::string sale = " where gl_djh=" + sqlQuote(screen.saleNumber) +
-                             " and a_name=" + sqlQuote(ctx.session.operatorName);
+    const std::string sale =
+        " where " + workingLinesOf(screen.saleNumber, ctx.session.operatorName);
     const std::string warehouse = sqlQuote(screen.warehouseCode());
     const std::string goods = sqlQuote(line.goods);
 
@@ -121,9 +117,9 @@ std::optional<std::vector<Piece>> planStock(PosContext& ctx, const SaleScreen& s
     const std::string ownId = q.fieldText("id");
     const double ownStock = q.fieldFloat("t_sl");
     q.close();
-    const double heldElsewhere =
-        number(db.getSqlValue("select sum(ls_zsl) as sl from jxc_lsxssp" + sale +
-                              " and g_sn=" + goods + line.batch.where() + " and id<>" + line.id));
+    const double heldElsewhere = numberOrZero(
+        db.getSqlValue("select sum(ls_zsl) as sl from jxc_lsxssp" + sale + " and g_sn=" + goods +
+                       line.batch.where() + " and id<>" + line.id));
 
     std::vector<Piece> pieces;
     double rest = need;
@@ -176,50 +172,36 @@ void appendSplitLine(PosContext& ctx, const SaleScreen& screen, const Line& line
                      const Piece& piece, double baseCost, double listPrice, double price,
                      double rate) {
     const double qty = piece.base / line.factor;
-    const std::string n = sqlNumber(qty), amount = sqlNumber(qty * price);
-    const std::pair<const char*, std::string> fields[] = {
-        {"gl_djh", sqlQuote(screen.saleNumber)},
-        {"g_sn", sqlQuote(line.goods)},
-        {"a_name", sqlQuote(ctx.session.operatorName)},
-        {"dw_name", sqlQuote(line.unit)},
-        {"g_sptm", sqlQuote(line.barcode)},
-        {"g_zhxs", sqlNumber(line.factor)},
-        {"ls_dj", sqlNumber(listPrice)},
-        {"ls_taxdj", sqlNumber(listPrice)},
-        {"ls_dzl", sqlNumber(rate)},
-        {"ls_dhdj", sqlNumber(price)},
-        {"ls_sl", n},
-        {"ls_cksl", n},
-        {"ls_zsl", sqlNumber(piece.base)},
-        {"ls_je", amount},
-        {"ls_zje", amount},
-        {"ls_zhje", amount},
-        {"ls_tax", "0"},
-        {"ls_taxje", "0"},
-        {"ls_lsj", sqlNumber(line.listPrice)},
-        {"ls_cbj", sqlNumber(baseCost * line.factor)},
-        {"ls_cbj2", sqlNumber(baseCost)},
-        {"ls_zcb", sqlNumber(baseCost * piece.base)},
-        {"t_yxq", sqlQuote(piece.batch.expiry)},
-        {"t_ph", sqlQuote(piece.batch.number)},
-        {"t_scrq", sqlQuote(piece.batch.produced)},
-        {"t_mjph", sqlQuote(piece.batch.sterilisation)},
-        {"t_zp", sqlQuote(line.gift)},
-        {"t_cfsm", sqlQuote(line.note)},
-        {"ls_xm", sqlQuote(line.buyer)},
-        {"ls_cardno", sqlQuote(line.idCard)},
-        {"t_cfhm", sqlQuote(line.prescription)},
-        {"t_addr", sqlQuote(line.address)},
-        {"t_mobile", sqlQuote(line.mobile)},
-        {"t_yaoshi", sqlQuote(line.pharmacist)},
-        {"g_tmbz", sqlQuote("")},
-    };
-    std::string columns, values;
-    for (const auto& [column, value] : fields) {
-        columns += (columns.empty() ? "" : ",") + std::string(column);
-        values += (values.empty() ? "" : ",") + value;
-    }
-    ctx.db.execSql("insert into jxc_lsxssp (" + columns + ") values (" + values + ")");
+    SaleLine split;
+    split.number = screen.saleNumber;
+    split.goods = line.goods;
+    split.operatorName = ctx.session.operatorName;
+    split.unit = line.unit;
+    split.barcode = line.barcode;
+    split.factor = line.factor;
+    split.price = listPrice;
+    split.rate = rate;
+    split.discountedPrice = price;
+    split.qty = qty;
+    split.baseQty = piece.base;
+    split.amount = qty * price;
+    split.listPrice = line.listPrice;
+    split.unitCost = baseCost * line.factor;
+    split.baseCost = baseCost;
+    split.totalCost = baseCost * piece.base;
+    split.expiry = piece.batch.expiry;
+    split.batchNumber = piece.batch.number;
+    split.produced = piece.batch.produced;
+    split.sterilisation = piece.batch.sterilisation;
+    split.gift = line.gift;
+    split.note = line.note;
+    split.buyerName = line.buyer;
+    split.buyerIdCard = line.idCard;
+    split.prescriptionNo = line.prescription;
+    split.buyerAddress = line.address;
+    split.buyerMobile = line.mobile;
+    split.pharmacistName = line.pharmacist;
+    insertSaleLine(ctx.db, split);
 }
 
 // The goods' price from now on: the price of the line's unit (an auxiliary
@@ -235,15 +217,13 @@ void setPermanentPrice(TF_DataModule& db, const Line& line, double price) {
 
 // The stock rule of the sales screen: "0" or "False" keeps sales within the
 // batch stock; otherwise the shop allows negative stock.
-bool stockRuleOn(const PosContext& ctx) {
-    return ctx.params.cs_kc == "0" || ctx.params.cs_kc == "False";
-}
+bool stockRuleOn(const PosContext& ctx) { return !ctx.params.negativeStockAllowed; }
 
 void showLines(PosContext& ctx, SaleScreen& screen, const std::string& lineId) {
     // Totals first: they round the amounts the grid then shows.
     screen.updateBottomHjje();
     screen.openGridViewData(screen.saleNumber);
-    ctx.db.Q_Posxs.locate(static_cast<long long>(number(lineId)));
+    ctx.db.Q_Posxs.locate(static_cast<long long>(numberOrZero(lineId)));
 }
 
 }  // namespace
@@ -253,7 +233,7 @@ std::optional<LineEditPanel> openLineEdit(PosContext& ctx, SaleScreen& screen, i
     Query& lines = ctx.db.Q_Posxs;
     if (row < 0 || row >= lines.recordCount()) return std::nullopt;
     const bool priceMode = mode == LineEditMode::Price;
-    if (priceMode && !isTrue(ctx.params.cs_posdj)) {
+    if (priceMode && !ctx.params.cashierMayChangePrices) {
         const bool authorised = askSupervisor(ctx, supervisor, kPriceChangeAuthorisation);
         clearSupervisor(ctx.session);
         if (!authorised) return std::nullopt;
@@ -313,25 +293,25 @@ LineEditOutcome saveLineEdit(PosContext& ctx, SaleScreen& screen, const LineEdit
     // The shop's minimum rate bounds what the cashier types; a rate the line
     // got from its pricing (member level, the goods' own) is not the cashier's
     // input and does not stop a quantity change.
-    if (panel.priceEditable && rate < number(ctx.params.cs_zdzk) - kEpsilon) {
+    if (panel.priceEditable && rate < ctx.params.minimumRate - kEpsilon) {
         ctx.messages.inform(std::string("商品的最低折扣为：“") + ctx.params.cs_zdzk + "”，" +
                             "\r\n\r\n" + "打折率不能低于最低折扣！");
         return LineEditOutcome::BelowMinimumRate;
     }
     if (listPrice == 0 || rate == 0) listPrice = price;
 
-    const std::string sale = " where gl_djh=" + sqlQuote(screen.saleNumber) +
-                             " and a_name=" + sqlQuote(ctx.session.operatorName);
+    const std::string sale =
+        " where " + workingLinesOf(screen.saleNumber, ctx.session.operatorName);
     const std::string goods = sqlQuote(line.goods);
 
     // The sale must stay payable: no amount beyond what a tender field holds.
     const double saleAfter =
         panel.priceEditable && panel.wholeSale
-            ? number(db.getSqlValue("select sum(ls_taxdj*ls_sl) as je from jxc_lsxssp" + sale +
-                                    " and g_sn<>'00000000'")) *
+            ? numberOrZero(db.getSqlValue("select sum(ls_taxdj*ls_sl) as je from jxc_lsxssp" +
+                                          sale + " and g_sn<>'00000000'")) *
                   rate
-            : number(db.getSqlValue("select sum(ls_zje) as je from jxc_lsxssp" + sale +
-                                    " and id<>" + line.id)) +
+            : numberOrZero(db.getSqlValue("select sum(ls_zje) as je from jxc_lsxssp" + sale +
+                                          " and id<>" + line.id)) +
                   price * qty;
     if (!(price * qty <= kLargestAmount && saleAfter <= kLargestAmount)) {
         ctx.messages.inform(kTooLarge);
@@ -340,11 +320,11 @@ LineEditOutcome saveLineEdit(PosContext& ctx, SaleScreen& screen, const LineEdit
 
     // Per-sale maximum, counted over every line of the goods as the payment counts it.
     const std::string limit = db.getSqlValue("select g_xzsl from jxc_goods where g_sn=" + goods);
-    const double most = number(limit);
+    const double most = numberOrZero(limit);
     if (most > 0) {
         const double inSale =
-            number(db.getSqlValue("select sum(ls_sl) as sl from jxc_lsxssp" + sale +
-                                  " and g_sn=" + goods + " and id<>" + line.id)) +
+            numberOrZero(db.getSqlValue("select sum(ls_sl) as sl from jxc_lsxssp" + sale +
+                                        " and g_sn=" + goods + " and id<>" + line.id)) +
             qty;
         if (most < inSale - kEpsilon) {
             ctx.messages.inform("当前器械每次最多销售数量为“" + limit + "”，不能超过这个数量！");
@@ -373,8 +353,8 @@ LineEditOutcome saveLineEdit(PosContext& ctx, SaleScreen& screen, const LineEdit
         }
     }
     const double baseCost = pieces && pieces->size() > 1
-                                ? number(screen.getCostPrice(line.goods, screen.warehouseCode(),
-                                                             ctx.clock.now().date()))
+                                ? numberOrZero(screen.getCostPrice(
+                                      line.goods, screen.warehouseCode(), ctx.clock.now().date()))
                                 : 0;
 
     TF_DataModule::Transaction tx(db);

@@ -13,6 +13,7 @@
 #include "platform/messages.h"
 #include "sales/customerDisplay.h"
 #include "sales/lineChecks.h"
+#include "sales/saleLine.h"
 
 namespace pos {
 
@@ -20,11 +21,6 @@ namespace {
 
 // The walk-in customer whose quotations and last prices a sale looks up.
 constexpr const char* kRetailCustomer = "100001";
-
-double number(const std::string& text) {
-    double d = 0;
-    return parseNumber(text, d) ? d : 0;
-}
 
 }  // namespace
 
@@ -34,12 +30,10 @@ std::string SaleScreen::warehouseCode() const { return getComboValue(warehouses,
 
 bool SaleScreen::hasLines() const { return !ctx_.db.Q_Posxs.isEmpty(); }
 
-bool SaleScreen::stockRuleOn() const {
-    return ctx_.params.cs_kc == "0" || ctx_.params.cs_kc == "False";
-}
+bool SaleScreen::stockRuleOn() const { return !ctx_.params.negativeStockAllowed; }
 
 std::string SaleScreen::rounded(const std::string& value) const {
-    return sqlNumber(roundDec(number(value) + 0.000000001, ctx_.params.cs_xsws));
+    return sqlNumber(roundDec(numberOrZero(value) + 0.000000001, ctx_.params.cs_xsws));
 }
 
 ResetOutcome SaleScreen::setInitValue(const std::string& requested) {
@@ -75,7 +69,7 @@ ResetOutcome SaleScreen::setInitValue(const std::string& requested) {
         guide = 0;
     }
 
-    if (ctx_.params.cs_cgyh != "1" || s.roleCode == kAdministratorRole)
+    if (!ctx_.params.operatorsBoundToWarehouses || s.roleCode == kAdministratorRole)
         warehouses = fillCodeCombo(ctx_, "jxc_ckxx", "ck_name", "ck_sn", "id", "");
     else
         warehouses = fillCodeComboWhere(
@@ -102,9 +96,8 @@ void SaleScreen::openGridViewData(const std::string& number) {
     ctx_.db.openSql(ctx_.db.Q_Posxs,
                     "select a.*,(b.g_name+a.g_tmbz+a.t_zp) as g_name,b.gg_name,b.g_jj,b.g_sj,"
                     "b.g_sccs,b.g_qxlx,b.g_iscf,b.hj_name,b.color_name from jxc_lsxssp a,jxc_goods "
-                    "b where a.g_sn=b.g_sn and a.gl_djh=" +
-                        sqlQuote(number) + " and a.a_name=" + sqlQuote(ctx_.session.operatorName) +
-                        " order by a.id");
+                    "b where a.g_sn=b.g_sn and " +
+                        workingLinesOf(number, ctx_.session.operatorName, "a.") + " order by a.id");
 }
 
 std::string SaleScreen::entryKey(const std::string& text) {
@@ -123,9 +116,8 @@ LookupOutcome SaleScreen::setFilterGoods(const std::string& key, RegistrationPro
     const std::string K = sqlQuote(key), W = sqlQuote(warehouseCode());
     // What this sale already holds of each batch, in base units.
     const std::string held =
-        "(select g_sn+t_yxq+t_ph+t_scrq+t_mjph as gscrq,sum(ls_zsl) as sl from jxc_lsxssp where "
-        "gl_djh=" +
-        sqlQuote(saleNumber) + " and a_name=" + sqlQuote(ctx_.session.operatorName) +
+        "(select g_sn+t_yxq+t_ph+t_scrq+t_mjph as gscrq,sum(ls_zsl) as sl from jxc_lsxssp where " +
+        workingLinesOf(saleNumber, ctx_.session.operatorName) +
         " group by g_sn+t_yxq+t_ph+t_scrq+t_mjph) e on c.g_sn+t_yxq+t_ph+c.t_scrq+t_mjph=e.gscrq ";
     const bool stockRule = stockRuleOn();
 
@@ -143,7 +135,7 @@ LookupOutcome SaleScreen::setFilterGoods(const std::string& key, RegistrationPro
                        " order by c.t_yxq");
     } else {
         db.openSql(goods, "select * from jxc_goods where 1>2");
-        if (isTrue(ctx_.params.cs_fzdw)) {
+        if (ctx_.params.auxiliaryUnits) {
             auto byBarcodeOf = [&](const char* table, const char* unitName, const char* stock) {
                 db.openSql(goods, std::string(
                                       "select top 1 a.*,c.t_yxq,c.t_ph,c.t_scrq,c.t_mjph,c.t_sl,") +
@@ -202,7 +194,7 @@ bool SaleScreen::selectGoods(RegistrationPrompt& prompt) {
     // Unit: a box unit multiplies quantities; an extra barcode brings its note.
     double factor = 1;
     std::string barcodeNote;
-    if (isTrue(p.cs_fzdw)) {
+    if (p.auxiliaryUnits) {
         factor = getUnitFactor(goods, unit);
         if (factor == 1) {
             barcodeNote =
@@ -216,16 +208,15 @@ bool SaleScreen::selectGoods(RegistrationPrompt& prompt) {
     double rate = 1;
     double price = row.fieldFloat("g_sj");
     double listPrice = row.fieldFloat("g_lsj");
-    if (p.cs_xsdj == "1") price = number(getPrice(kRetailCustomer, goods));
+    if (p.lastSalePrice) price = numberOrZero(getPrice(kRetailCustomer, goods));
     if (factor != 1) {
-        listPrice =
-            number(db.getSqlValue("select g_lsj from jxc_goodsdw where dw_name=" + sqlQuote(unit) +
-                                  " and g_sn=" + sqlQuote(goods)));
-        price = number(getUnitPrice(kRetailCustomer, goods, unit));
+        listPrice = numberOrZero(db.getSqlValue("select g_lsj from jxc_goodsdw where dw_name=" +
+                                                sqlQuote(unit) + " and g_sn=" + sqlQuote(goods)));
+        price = numberOrZero(getUnitPrice(kRetailCustomer, goods, unit));
     }
     const bool withMember = !member.number.empty();
     if (p.memberDay == "1") {
-        if (withMember) rate = number(p.jf_hyrzk);
+        if (withMember) rate = numberOrZero(p.jf_hyrzk);
     } else {
         bool special = false;
         double specialPrice = 0, memberSpecialPrice = 0;
@@ -248,10 +239,10 @@ bool SaleScreen::selectGoods(RegistrationPrompt& prompt) {
                              sqlQuote(member.number) + " and a.g_sn=" + sqlQuote(goods))
                        : db.getSqlValue("select hl_dxzk from jxc_dxdz where hl_sn='' and g_sn=" +
                                         sqlQuote(goods));
-        if (withMember) rate = number(member.discount);
+        if (withMember) rate = numberOrZero(member.discount);
         double ownRate = row.fieldFloat("g_dzll");
         if (ownRate != 1 && rate == 1) rate = ownRate;
-        if (!levelRate.empty()) rate = number(levelRate);
+        if (!levelRate.empty()) rate = numberOrZero(levelRate);
         if (special && levelRate.empty()) {
             if (withMember && memberSpecialPrice != 0) {
                 price = memberSpecialPrice;
@@ -270,47 +261,40 @@ bool SaleScreen::selectGoods(RegistrationPrompt& prompt) {
         saleNumber = getNewDjh(ctx_, "jxc_lsxssp", "gl_djh", "XS");
         moveWorkingLines(ctx_, taken, saleNumber);
     }
-    const double cost = number(getCostPrice(goods, warehouseCode(), ctx_.clock.now().date()));
+    const double cost = numberOrZero(getCostPrice(goods, warehouseCode(), ctx_.clock.now().date()));
     if (rate <= 0) rate = 1;
 
     const SessionState& s = ctx_.session;
-    Query& lines = db.Q_Posxs;
-    if (!lines.active()) openGridViewData(saleNumber);
-    const double amount = price * rate;
-    lines.append();
-    auto text = [&](const char* f, const std::string& v) { lines.setField(f, Value::text(v)); };
-    auto real = [&](const char* f, double v) { lines.setField(f, Value::real(v)); };
-    text("gl_djh", saleNumber);
-    text("g_sn", goods);
-    text("a_name", s.operatorName);
-    real("ls_dj", price);
-    real("ls_dzl", rate);
-    real("ls_dhdj", amount);
-    real("ls_sl", 1);
-    real("ls_cksl", 1);
-    real("ls_zsl", factor);
-    real("g_zhxs", factor);
-    text("dw_name", unit);
-    text("g_sptm", row.fieldText("sptm"));
-    for (const char* f : {"ls_je", "ls_zje", "ls_zhje"}) real(f, amount);
-    real("ls_tax", 0);
-    real("ls_taxje", 0);
-    real("ls_taxdj", price);
-    real("ls_lsj", listPrice);
-    real("ls_cbj2", cost);
-    real("ls_cbj", cost * factor);
-    real("ls_zcb", cost * factor);
-    for (const char* f : {"t_yxq", "t_ph", "t_mjph", "t_scrq"}) text(f, row.fieldText(f));
-    text("t_zp", "");
-    text("t_cfsm", *note);
-    text("ls_xm", s.buyerName);
-    text("ls_cardno", s.buyerIdCard);
-    text("t_cfhm", s.prescriptionNo);
-    text("t_addr", s.buyerAddress);
-    text("t_mobile", s.buyerMobile);
-    text("t_yaoshi", s.pharmacistName);
-    text("g_tmbz", barcodeNote);
-    lines.post();
+    SaleLine line;
+    line.number = saleNumber;
+    line.goods = goods;
+    line.operatorName = s.operatorName;
+    line.unit = unit;
+    line.barcode = row.fieldText("sptm");
+    line.factor = factor;
+    line.price = price;
+    line.rate = rate;
+    line.discountedPrice = price * rate;
+    line.qty = 1;
+    line.baseQty = factor;
+    line.amount = price * rate;
+    line.listPrice = listPrice;
+    line.baseCost = cost;
+    line.unitCost = cost * factor;
+    line.totalCost = cost * factor;
+    line.expiry = row.fieldText("t_yxq");
+    line.batchNumber = row.fieldText("t_ph");
+    line.produced = row.fieldText("t_scrq");
+    line.sterilisation = row.fieldText("t_mjph");
+    line.note = *note;
+    line.barcodeNote = barcodeNote;
+    line.buyerName = s.buyerName;
+    line.buyerIdCard = s.buyerIdCard;
+    line.prescriptionNo = s.prescriptionNo;
+    line.buyerAddress = s.buyerAddress;
+    line.buyerMobile = s.buyerMobile;
+    line.pharmacistName = s.pharmacistName;
+    insertSaleLine(db, line);
     // Totals first: they round the amounts the grid then shows.
     updateBottomHjje();
     openGridViewData(saleNumber);
@@ -320,7 +304,7 @@ bool SaleScreen::selectGoods(RegistrationPrompt& prompt) {
 
 std::string SaleScreen::priceColumn(const std::string& customer) {
     std::string type =
-        isTrue(ctx_.params.cs_cs013)
+        ctx_.params.customerPriceTypes
             ? ctx_.db.getSqlValue("select kt_sn from jxc_khxx where kh_sn=" + sqlQuote(customer))
             : "1000";
     if (type == "1000" || type.size() < 4) return "g_sj";
@@ -349,13 +333,13 @@ std::string SaleScreen::getUnitPrice(const std::string& customer, const std::str
     TF_DataModule& db = ctx_.db;
     const std::string g = sqlQuote(goods), u = sqlQuote(unit);
     std::string v;
-    if (ctx_.params.cs_xsdj == "1")
+    if (ctx_.params.lastSalePrice)
         v = db.getSqlValue(
             "select top 1 a.ls_dj from jxc_lsxssp a,jxc_lsxsd b where a.gl_djh=b.gl_djh and "
             "a.dw_name=" +
             u + " and b.ls_status=1 and b.kh_sn=" + sqlQuote(customer) + " and a.g_sn=" + g +
             " order by b.ls_xsrq desc,a.id desc");
-    if (v.empty() || ctx_.params.cs_xsdj == "0")
+    if (v.empty())
         v = db.getSqlValue("select " + priceColumn(customer) + " from jxc_goodsdw where g_sn=" + g +
                            " and dw_name=" + u);
     return rounded(v);
@@ -365,7 +349,7 @@ double SaleScreen::getUnitFactor(const std::string& goods, const std::string& un
     std::string v =
         ctx_.db.getSqlValue("select g_zhxs from jxc_goodsdw where g_sn=" + sqlQuote(goods) +
                             " and dw_name=" + sqlQuote(unit) + " ");
-    return v.empty() ? 1 : number(v);
+    return v.empty() ? 1 : numberOrZero(v);
 }
 
 std::string SaleScreen::getCostPrice(const std::string& goods, const std::string& warehouse,
@@ -376,7 +360,7 @@ std::string SaleScreen::getCostPrice(const std::string& goods, const std::string
     if (isTrue(db.getSqlValue("select g_gdcbj from jxc_goods where g_sn=" + g))) {
         v = db.getSqlValue("select g_jj from jxc_goods where g_sn=" + g);
     } else {
-        if (!isTrue(ctx_.params.cs_cs009)) {
+        if (!ctx_.params.costWithoutLedger) {
             v = db.getSqlValue("select top 1 gl_pjjj from jxc_goodslist where ck_sn=" + w +
                                " and g_sn=" + g + " and gl_kdrq<=" + d +
                                " order by gl_kdrq desc,id desc");
@@ -393,16 +377,16 @@ std::string SaleScreen::getCostPrice(const std::string& goods, const std::string
 
 void SaleScreen::updateBottomHjje() {
     TF_DataModule& db = ctx_.db;
-    const std::string where = " where gl_djh=" + sqlQuote(saleNumber) +
-                              " and a_name=" + sqlQuote(ctx_.session.operatorName);
-    if (isTrue(ctx_.params.cs_zjews)) {
+    const std::string where = " where " + workingLinesOf(saleNumber, ctx_.session.operatorName);
+    if (ctx_.params.roundLineAmounts) {
         const std::string d = ctx_.params.cs_jews;
         db.execSql("update jxc_lsxssp set ls_zje=round(ls_zje," + d + "),ls_je=round(ls_je," + d +
                    "),ls_zcb=round(ls_zcb," + d + ")" + where);
     }
     total = db.getSqlValue("select round(sum(ls_zje),2) as zje from jxc_lsxssp" + where);
+    // The sum of no lines is null: the store itself says whether the sale has lines.
+    const bool selling = !total.empty();
     if (total.empty()) total = "0";
-    const bool selling = hasLines();
     status = selling ? "销售状态" : "待销售状态";
     warehouseEnabled = !selling;
     display_.showTotal(total);
@@ -431,8 +415,8 @@ void SaleScreen::delAllRec() {
     Query& lines = ctx_.db.Q_Posxs;
     if (lines.isEmpty() || ctx_.messages.askYesNo("您确定要删除所有信息吗！") != Answer::Yes)
         return;
-    ctx_.db.execSql("delete from jxc_lsxssp where gl_djh=" + sqlQuote(saleNumber) +
-                    " and a_name=" + sqlQuote(ctx_.session.operatorName));
+    ctx_.db.execSql("delete from jxc_lsxssp where " +
+                    workingLinesOf(saleNumber, ctx_.session.operatorName));
     lines.open();
     ctx_.session.clearBuyerRegistration();
 }

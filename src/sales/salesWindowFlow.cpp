@@ -10,9 +10,11 @@
 #include "database/systemParameters.h"
 #include "login/rights.h"
 #include "platform/clock.h"
+#include "platform/diagnostics.h"
 #include "platform/makerInfo.h"
 #include "platform/messages.h"
 #include "sales/heldSales.h"
+#include "sales/saleLine.h"
 #include "sales/shortcutKeys.h"
 
 namespace pos {
@@ -48,7 +50,7 @@ StartupOutcome runStartupSequence(PosContext& ctx, SalesWindowSetup& window) {
     window.newSale();
     window.showWindow();
     window.applyNumberFormats();
-    window.showDiscountColumns(isTrue(ctx.params.cs_posdj));
+    window.showDiscountColumns(ctx.params.cashierMayChangePrices);
     return StartupOutcome::Ready;
 }
 
@@ -72,14 +74,16 @@ std::string computeShiftStart(PosContext& ctx) {
 
 CloseOutcome closeSalesWindow(PosContext& ctx, const std::string& saleNumber, bool hasLines,
                               const std::function<void()>& pay) {
-    const std::string deleteLines = "delete from jxc_lsxssp where gl_djh=" + sqlQuote(saleNumber) +
-                                    " and a_name=" + sqlQuote(ctx.session.operatorName);
+    const std::string deleteLines =
+        "delete from jxc_lsxssp where " + workingLinesOf(saleNumber, ctx.session.operatorName);
     if (hasLines) {
         Answer a = ctx.messages.askYesNoCancel("所选商品还未保存，是否保存？");
         try {
             if (a == Answer::Yes && pay) pay();
             if (a == Answer::No) ctx.db.execSql(deleteLines);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            // A failed save or delete does not keep the cashier from being asked to leave.
+            logIgnored("closing the sales window", e.what());
         }
     }
     if (ctx.messages.askYesNo("是否要退出POS系统？") != Answer::Yes) return CloseOutcome::Stay;
@@ -89,7 +93,9 @@ CloseOutcome closeSalesWindow(PosContext& ctx, const std::string& saleNumber, bo
         ctx.db.Q_Posxs.close();
         ctx.db.Q_PosGoods.close();
         writeLog(ctx, "退出POS系统");
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // Leaving is not stopped by a clean-up the store refuses: the program ends anyway.
+        logIgnored("leaving the sales window", e.what());
     }
     return CloseOutcome::Exit;
 }

@@ -11,9 +11,8 @@ namespace pos {
 
 bool unlockMatches(PosContext& ctx, std::string_view typed) {
     return !ctx.db
-                .getSqlValue("select a_name from jxc_admin where a_name=" +
-                             sqlQuote(ctx.session.operatorName) +
-                             " and a_pwd=" + sqlQuote(storedPasswordForm(typed)))
+                .getSqlValue("select a_name from jxc_admin where " +
+                             operatorWithPassword(ctx.session.operatorName, typed))
                 .empty();
 }
 

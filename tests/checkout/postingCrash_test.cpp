@@ -202,6 +202,7 @@ int childPosts(const std::string& path, const Basket& basket, long long killAt, 
         loadSystemParameters(ctx, {});
         params.cs_xsjgts = basket.roundingMode;
         params.cs_possk = basket.mergeLines;
+        decodeSettings(params);
 
         NoCustomerDisplay display;
         NoRegistration prompt;

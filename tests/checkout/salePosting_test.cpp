@@ -99,6 +99,7 @@ TEST_F(SalePostingTest, ASalePostsTheRecordTheDocumentAndTheLedgers) {
 
 TEST_F(SalePostingTest, RoundingOffAsALine) {
     store.params.cs_xsjgts = "1";
+    decodeSettings(store.params);
     scan("2001000000104");
     const std::string n = screen.saleNumber, w = " where gl_djh='" + n + "'";
     postSale(store.ctx, sale(88.7, 0.3));
@@ -111,6 +112,7 @@ TEST_F(SalePostingTest, RoundingOffAsALine) {
 
 TEST_F(SalePostingTest, RoundingOffSpreadOverTheLines) {
     store.params.cs_xsjgts = "0";
+    decodeSettings(store.params);
     store.db.execSql("update jxc_goods set g_sj=10 where g_sn='10000012'");
     for (int i = 0; i < 4; ++i) scan("2001000000128");
     std::string n = screen.saleNumber, w = " where gl_djh='" + n + "'";
@@ -133,6 +135,7 @@ TEST_F(SalePostingTest, RoundingOffSpreadOverTheLines) {
 
 TEST_F(SalePostingTest, MergedLinesAndZeroQuantities) {
     store.params.cs_possk = "1";
+    decodeSettings(store.params);
     scan("2001000000128");
     scan("2001000000128");
     scan("2001000000104");
@@ -309,9 +312,67 @@ TEST_F(SalePostingTest, TwoTillsStartingTogetherPostTwoWholeSales) {
 }  // namespace pos::test
 
 #include "checkout/payment.h"
+#include "login/supervisor.h"
+#include "sales/lineEdit.h"
 
 namespace pos::test {
 namespace {
+
+// The quantity key never asks a supervisor.
+class NoSupervisor : public SupervisorPrompt {
+  public:
+    void ask(const std::string&) override {}
+};
+
+// The negative-stock setting has one meaning at the scan, in the line edit
+// panel and before payment: empty counts as "not allowed", like "0".
+TEST_F(SalePostingTest, TheNegativeStockSettingGivesOneAnswerEverywhere) {
+    struct Case {
+        const char* stored;
+        bool allowed;
+    } cases[] = {{"", false}, {"0", false}, {"False", false}, {"1", true}, {"True", true}};
+    NoSupervisor nobody;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("cs_kc '") + c.stored + "'");
+        store.db.execSql("delete from jxc_lsxssp");
+        store.db.execSql("delete from jxc_tkc where g_sn='NS1'");
+        store.db.execSql("delete from jxc_goods where g_sn='NS1'");
+        store.db.execSql(
+            "insert into jxc_goods (g_sn,g_name,g_sptm,g_sj,g_lsj,dw_name,g_jy,g_dzll,g_pjjj) "
+            "values ('NS1','负库存测试','69NS1',10,10,'盒',0,1,2)");
+        store.db.execSql(
+            "insert into jxc_tkc (g_sn,ck_sn,t_ph,t_yxq,t_scrq,t_mjph,t_sl) values "
+            "('NS1','100001','B1','2026-01','','',1),"
+            "('NS1','100001','B2','2026-06','','',5)");
+        store.db.execSql(std::string("update jxc_xtcs set cs_kc='") + c.stored + "'");
+        loadSystemParameters(store.ctx, {});
+        screen.setInitValue(screen.saleNumber);
+        const std::string n = screen.saleNumber, w = screen.warehouseCode();
+
+        // The scan: the second box comes from the batch that still has stock,
+        // or again from the earliest when the shop sells into negative stock.
+        scan("69NS1");
+        scan("69NS1");
+        Query& lines = store.db.Q_Posxs;
+        lines.last();
+        EXPECT_EQ(c.allowed ? "B1" : "B2", lines.fieldText("t_ph"));
+
+        // The panel: three boxes on the first line split over the batches, or not.
+        const long long before = lines.recordCount();
+        LineEditPanel panel = *openLineEdit(store.ctx, screen, 0, LineEditMode::Quantity, nobody);
+        panel.newQty = 3;
+        EXPECT_EQ(LineEditOutcome::Saved, saveLineEdit(store.ctx, screen, panel));
+        EXPECT_EQ(c.allowed ? before : before + 1, store.db.Q_Posxs.recordCount());
+
+        // Before payment: a shortage refuses, or asks.
+        store.db.execSql("update jxc_lsxssp set ls_sl=9, ls_zsl=9 where gl_djh='" + n + "'");
+        store.messages.clear();
+        if (c.allowed) store.messages.answer(Answer::No);
+        EXPECT_FALSE(checkBeforePayment(store.ctx, n, w));
+        ASSERT_EQ(1u, store.messages.shown().size());
+        EXPECT_EQ(c.allowed ? "信息提醒" : "系统提示", store.messages.shown()[0].caption);
+    }
+}
 
 // Before the payment window opens: the per-sale limit refuses, a batch shortage
 // refuses or, when negative stock is allowed, asks.
@@ -325,6 +386,7 @@ TEST_F(SalePostingTest, ChecksBeforePayment) {
     EXPECT_FALSE(checkBeforePayment(store.ctx, n, w));
     EXPECT_NE(store.messages.shown().back().text.find("不能销售！"), std::string::npos);
     store.params.cs_kc = "1";
+    decodeSettings(store.params);
     store.messages.answer(Answer::No);
     EXPECT_FALSE(checkBeforePayment(store.ctx, n, w));
     store.messages.answer(Answer::Yes);

@@ -40,6 +40,7 @@ TEST_F(Lookups, StaffListFollowsDutyAndWarehouseBinding) {
               texts(fillUserCombo(ctx, "", "全部")));
     EXPECT_EQ((std::vector<std::string>{"甲", "丁"}), texts(fillUserCombo(ctx, "u_xs", "")));
     store.params.cs_shtc = "1";  // only staff of the cashier's warehouses (002 is bound to 01)
+    decodeSettings(store.params);
     ComboItems bound = fillUserCombo(ctx, "", "全部");
     EXPECT_EQ((std::vector<std::string>{"甲", "丁"}), texts(bound));
     EXPECT_EQ("u4", getComboValue(bound, 1));

@@ -159,8 +159,8 @@ TEST_F(DataModuleTest, ConnectReopensAndRejectsWhatIsNoStore) {
         other.connectDatabase(kStoreFileName + std::string(".missing"));
         ADD_FAILURE() << "a missing store opened";
     } catch (const DbError& e) {
-        // The error names the store file, so the handler ends the program.
-        EXPECT_TRUE(reactToError(e.what()).endProgram) << e.what();
+        // A missing store ends the program.
+        EXPECT_TRUE(reactToError(e).endProgram) << e.what();
     }
 }
 
@@ -217,6 +217,178 @@ TEST(StoreFile, NumbersIgnoreTheProcessLocale) {
     EXPECT_TRUE(parseNumber("2.5", d));
     EXPECT_EQ(2.5, d);
     std::setlocale(LC_ALL, "C");
+}
+
+}  // namespace
+}  // namespace pos::test
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <functional>
+#include <iostream>
+
+#include "database/sqliteBackend.h"
+#include "database/storeFiles.h"
+
+namespace pos::test {
+namespace {
+
+// Takes the right to write away from a file or folder for as long as it lives.
+// The tests run as root, whom permissions do not stop: the immutable flag
+// does, where the file system and the process's capabilities allow it; else
+// the permissions are taken away, which stops anyone else.
+class Unwritable {
+  public:
+    explicit Unwritable(std::filesystem::path path) : path_(std::move(path)) {
+        immutable_ = setImmutable(true);
+        if (!immutable_)
+            std::filesystem::permissions(path_,
+                                         std::filesystem::perms::owner_write |
+                                             std::filesystem::perms::group_write |
+                                             std::filesystem::perms::others_write,
+                                         std::filesystem::perm_options::remove);
+    }
+    ~Unwritable() {
+        if (immutable_) setImmutable(false);
+        std::error_code ec;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add, ec);
+    }
+    Unwritable(const Unwritable&) = delete;
+    Unwritable& operator=(const Unwritable&) = delete;
+
+    bool holds() const { return ::access(path_.c_str(), W_OK) != 0; }
+
+  private:
+    bool setImmutable(bool on) {
+        int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK);
+        if (fd < 0) return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (done) {
+            flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return done;
+    }
+
+    std::filesystem::path path_;
+    bool immutable_ = false;
+};
+
+// Every way the store fails, provoked on real files, and the kind it is given.
+TEST(StoreFile, FailuresAreClassifiedByWhatWentWrong) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        StoreErrorKind kind;
+        // Provokes the failure in a fresh schema-only store; `skip` is set when
+        // this machine cannot set the scene.
+        std::function<void(TestStore&, const fs::path& dir, std::string& skip)> provoke;
+    };
+    auto openAt = [](TestStore& s, const fs::path& path) {
+        TF_DataModule other(s.clock, "");
+        other.openPath(path.string());
+    };
+    auto corrupt = [](const fs::path& path, std::streamoff at, const std::string& bytes) {
+        std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(at);
+        f << bytes;
+    };
+    const Case cases[] = {
+        {"missing file", StoreErrorKind::Missing,
+         [&](TestStore& s, const fs::path& dir, std::string&) { openAt(s, dir / "nothing.db"); }},
+        {"empty file", StoreErrorKind::NotAStore,
+         [&](TestStore& s, const fs::path& dir, std::string&) {
+             std::ofstream(dir / "empty.db");
+             openAt(s, dir / "empty.db");
+         }},
+        {"text file", StoreErrorKind::NotAStore,
+         [&](TestStore& s, const fs::path& dir, std::string&) {
+             std::ofstream(dir / "text.db") << "not a store, only text" << std::string(500, 'x');
+             openAt(s, dir / "text.db");
+         }},
+        {"damaged store", StoreErrorKind::NotAStore,
+         [&](TestStore& s, const fs::path& dir, std::string&) {
+             createEmptyStore((dir / "damaged.db").string());
+             corrupt(dir / "damaged.db", 100, std::string(200, '\xff'));
+             openAt(s, dir / "damaged.db");
+         }},
+        {"store file not writable", StoreErrorKind::ReadOnly,
+         [&](TestStore& s, const fs::path& dir, std::string& skip) {
+             createEmptyStore((dir / "locked.db").string());
+             Unwritable lock(dir / "locked.db");
+             if (!lock.holds()) skip = "cannot take the right to write away here";
+             openAt(s, dir / "locked.db");
+         }},
+        {"folder not writable", StoreErrorKind::ReadOnly,
+         [&](TestStore& s, const fs::path& dir, std::string& skip) {
+             fs::create_directory(dir / "locked");
+             createEmptyStore((dir / "locked" / "jxc.db").string());
+             Unwritable lock(dir / "locked");
+             if (!lock.holds()) skip = "cannot take the right to write away here";
+             openAt(s, dir / "locked" / "jxc.db");
+         }},
+        {"write on a read-only connection", StoreErrorKind::ReadOnly,
+         [&](TestStore& s, const fs::path&, std::string&) {
+             dynamic_cast<SqliteBackend&>(s.db.backend()).runScript("PRAGMA query_only=1");
+             s.db.execSql("insert into t_e (txt) values ('a')");
+         }},
+        {"disk full", StoreErrorKind::DiskFull,
+         [&](TestStore& s, const fs::path&, std::string&) {
+             // The store may not grow: as good as a full disk.
+             dynamic_cast<SqliteBackend&>(s.db.backend()).runScript("PRAGMA max_page_count=1");
+             s.db.execSql("insert into t_e (txt) values (" + sqlQuote(std::string(20000, 'x')) +
+                          ")");
+         }},
+        {"busy past the timeout", StoreErrorKind::Busy,
+         [&](TestStore& s, const fs::path&, std::string&) {
+             SqliteBackend other(s.clock);
+             other.open(s.path());
+             other.runScript("PRAGMA busy_timeout=50");
+             TF_DataModule::Transaction posting(s.db);
+             other.begin();
+         }},
+        {"missing table", StoreErrorKind::Statement,
+         [&](TestStore& s, const fs::path&, std::string&) {
+             s.db.getSqlValue("select x from no_such_table");
+         }},
+        {"syntax", StoreErrorKind::Statement,
+         [&](TestStore& s, const fs::path&, std::string&) { s.db.execSql("delete jxc_goods"); }},
+        {"constraint", StoreErrorKind::Statement,
+         [&](TestStore& s, const fs::path&, std::string&) {
+             s.db.execSql("insert into t_e (id, txt) values (1, 'a')");
+             s.db.execSql("insert into t_e (id, txt) values (1, 'b')");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestStore store(false);
+        store.db.execSql("create table t_e (id integer primary key, txt text)");
+        const fs::path dir = fs::path(store.path()).parent_path();
+        std::string skip;
+        try {
+            c.provoke(store, dir, skip);
+            if (skip.empty()) ADD_FAILURE() << "nothing failed";
+        } catch (const DbError& e) {
+            if (skip.empty()) {
+                EXPECT_EQ(static_cast<int>(c.kind), static_cast<int>(e.kind())) << e.what();
+            }
+        }
+        if (!skip.empty()) std::cout << "not tested here: " << c.what << ": " << skip << "\n";
+    }
+    // Opening never made a store of what was not one.
+    TestStore store(false);
+    const fs::path dir = fs::path(store.path()).parent_path();
+    std::ofstream(dir / "empty.db");
+    EXPECT_THROW(TF_DataModule(store.clock, dir.string()).connectDatabase("empty.db"), DbError);
+    EXPECT_EQ(0u, fs::file_size(dir / "empty.db"));
+    EXPECT_THROW(TF_DataModule(store.clock, dir.string()).connectDatabase("nothing.db"), DbError);
+    EXPECT_FALSE(fs::exists(dir / "nothing.db"));
 }
 
 }  // namespace

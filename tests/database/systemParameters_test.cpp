@@ -102,6 +102,56 @@ TEST_F(SettingsLoad, MissingTablesFailOnlyWhereTheLoadSaysSo) {
     EXPECT_THROW(load(), DbError);
 }
 
+// Each setting the terminal acts on has one reading, wherever it is read.
+TEST(DecodedSettings, EachFlagReadsEveryStoredFormOneWay) {
+    struct Flag {
+        std::string SystemParameters::*text;
+        bool SystemParameters::*decoded;
+        const char* readings;  // for "", "0", "1", "False", "True"
+    } flags[] = {
+        {&SystemParameters::cs_kc, &SystemParameters::negativeStockAllowed, "--+-+"},
+        {&SystemParameters::cs_posdj, &SystemParameters::cashierMayChangePrices, "--+-+"},
+        {&SystemParameters::cs_xsdj, &SystemParameters::lastSalePrice, "--+--"},
+        {&SystemParameters::cs_cs013, &SystemParameters::customerPriceTypes, "--+-+"},
+        {&SystemParameters::cs_cs009, &SystemParameters::costWithoutLedger, "--+-+"},
+        {&SystemParameters::cs_zjews, &SystemParameters::roundLineAmounts, "--+-+"},
+        {&SystemParameters::cs_fzdw, &SystemParameters::auxiliaryUnits, "--+-+"},
+        {&SystemParameters::cs_barcode, &SystemParameters::prescriptionRegistration, "--+-+"},
+        {&SystemParameters::cs_shtc, &SystemParameters::staffByWarehouse, "--+-+"},
+        {&SystemParameters::cs_cgyh, &SystemParameters::operatorsBoundToWarehouses, "--+--"},
+        {&SystemParameters::cs_poshooktoday, &SystemParameters::heldSalesForTodayOnly, "+-+-+"},
+        {&SystemParameters::cs_possk, &SystemParameters::mergePosLines, "--+-+"},
+        {&SystemParameters::cs_kp, &SystemParameters::invoiceRegister, "--+-+"},
+        {&SystemParameters::cs_spck, &SystemParameters::deliveredSeparately, "--+-+"},
+        {&SystemParameters::cs_cs014, &SystemParameters::saleTimeInDate, "--+-+"},
+        {&SystemParameters::pos_dkqx, &SystemParameters::openDrawerOnPayment, "--+-+"},
+    };
+    const char* stored[] = {"", "0", "1", "False", "True"};
+    for (const Flag& f : flags) {
+        for (int i = 0; i < 5; ++i) {
+            SystemParameters p;
+            p.*f.text = stored[i];
+            decodeSettings(p);
+            EXPECT_EQ(f.readings[i] == '+', p.*f.decoded)
+                << "stored \"" << stored[i] << "\" read as " << f.readings;
+        }
+    }
+    struct Mode {
+        const char* stored;
+        RoundingOffMode mode;
+    } modes[] = {{"", RoundingOffMode::Kept},
+                 {"0", RoundingOffMode::Spread},
+                 {"1", RoundingOffMode::Line},
+                 {"False", RoundingOffMode::Kept},
+                 {"True", RoundingOffMode::Kept}};
+    for (const Mode& m : modes) {
+        SystemParameters p;
+        p.cs_xsjgts = m.stored;
+        decodeSettings(p);
+        EXPECT_EQ(m.mode, p.roundingOffMode) << m.stored;
+    }
+}
+
 TEST_F(SettingsLoad, BackupFlagsAndDeviceSettings) {
     store.db.execSql("update jxc_backup set back_auto='True', back_exit='0'");
     store.db.execSql("update jxc_poscs set pos_qxjk=2, pos_kxjk=3, pos_dkqx='1'");
@@ -112,7 +162,80 @@ TEST_F(SettingsLoad, BackupFlagsAndDeviceSettings) {
     EXPECT_EQ(2, p.pos_qxjk);
     EXPECT_EQ(3, p.pos_kxjk);
     EXPECT_EQ("1", p.pos_dkqx);
+    EXPECT_TRUE(p.openDrawerOnPayment);
     EXPECT_EQ(std::string("\x1bp\0\x80\x80", 5), p.drawerCommand);
+}
+
+}  // namespace
+}  // namespace pos::test
+
+#include <memory>
+
+#include "database/sqliteBackend.h"
+
+namespace pos::test {
+namespace {
+
+// The SQLite backend, except that every read of `table` fails with `error`.
+class FailingReads : public StoreBackend {
+  public:
+    FailingReads(const Clock& clock, std::string table, DbError error)
+        : inner_(clock), table_(std::move(table)), error_(std::move(error)) {}
+
+    void open(const std::string& path) override { inner_.open(path); }
+    void close() override { inner_.close(); }
+    bool isOpen() const override { return inner_.isOpen(); }
+    ResultSet query(std::string_view sql, size_t maxRows) override {
+        check(sql);
+        return inner_.query(sql, maxRows);
+    }
+    Value firstValue(std::string_view sql) override {
+        check(sql);
+        return inner_.firstValue(sql);
+    }
+    long long execute(std::string_view sql) override { return inner_.execute(sql); }
+    long long insertRow(const std::string& table, const FieldValues& fields) override {
+        return inner_.insertRow(table, fields);
+    }
+    void updateRow(const std::string& table, long long id, const FieldValues& fields) override {
+        inner_.updateRow(table, id, fields);
+    }
+    void begin() override { inner_.begin(); }
+    void commit() override { inner_.commit(); }
+    void rollback() override { inner_.rollback(); }
+
+  private:
+    void check(std::string_view sql) {
+        if (sql.find(table_) != std::string_view::npos) throw error_;
+    }
+    SqliteBackend inner_;
+    std::string table_;
+    DbError error_;
+};
+
+// A step the store rejects (an older store) keeps the defaults; a store that
+// fails while the settings are read is not taken for an older one.
+TEST(SettingsLoadOnAFailingStore, OnlyARejectedStatementKeepsTheDefaults) {
+    TestStore demo;
+    for (StoreErrorKind kind : {StoreErrorKind::Statement, StoreErrorKind::Busy,
+                                StoreErrorKind::NotAStore, StoreErrorKind::Io}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        TF_DataModule db(std::make_unique<FailingReads>(demo.clock, "jxc_xtcs",
+                                                        DbError(kind, "it failed", demo.path())),
+                         "");
+        db.openPath(demo.path());
+        SystemParameters params;
+        PosContext ctx{db, demo.session, params, demo.clock, demo.messages};
+        try {
+            loadSystemParameters(ctx, nullptr);
+            EXPECT_EQ(StoreErrorKind::Statement, kind) << "the load went past a failing store";
+            EXPECT_FALSE(params.c_jc.empty());  // the company, read before the settings
+            EXPECT_EQ("", params.cs_kc);        // the settings keep their defaults
+        } catch (const DbError& e) {
+            EXPECT_NE(StoreErrorKind::Statement, kind) << e.what();
+            EXPECT_EQ(kind, e.kind());
+        }
+    }
 }
 
 }  // namespace

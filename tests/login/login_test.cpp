@@ -102,6 +102,7 @@ TEST_F(Login, RightsFollowTheRoleAndTheWarehouseBinding) {
     EXPECT_FALSE(hasRight(ctx, "xsgl", 1));  // unknown role
 
     store.params.cs_cgyh = "1";
+    decodeSettings(store.params);
     store.db.execSql("update jxc_ckxx set ck_asn='110'");
     as("10", "100002");
     EXPECT_TRUE(hasRight(ctx, "xsgl", 1));  // "10" is found inside "110"

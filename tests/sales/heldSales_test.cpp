@@ -387,6 +387,7 @@ TEST_F(HeldSalesTest, StartUpPurgesEarlierDaysUnlessTheShopKeepsThem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("cs_poshooktoday '") + c.setting + "'");
         store.params.cs_poshooktoday = c.setting;
+        decodeSettings(store.params);
         clearHeldSales(store.ctx);
         const std::string n = v("select count(*) from jxc_posxsd where gl_djh='" + yesterday + "'");
         const std::string lines =

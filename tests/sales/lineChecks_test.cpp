@@ -40,6 +40,7 @@ class LineChecks : public ::testing::Test {
 
     LineChecks() {
         store.params.cs_barcode = "1";
+        decodeSettings(store.params);
         prompt.reply = {"张三", "110105199001011234", "CF001", "北京", "13800000000", "管理员"};
     }
 
@@ -170,6 +171,7 @@ TEST_F(LineChecks, PrescriptionCheckFollowsTheSetting) {
         store.session.clearBuyerRegistration();
         prompt.calls = 0;
         store.params.cs_barcode = c.setting;
+        decodeSettings(store.params);
         if (c.checked) yes(1);
         LineCheckRow row = prescriptionRow();
         row.prescriptionFlag = c.flag;
@@ -311,6 +313,7 @@ TEST_F(SaleChecks, WithNegativeStockAllowedTheShortageIsAQuestion) {
     stock("90000001", "100001", 3, "P1", "2026-01");
     line("XS1", "90000001", 5, "P1", "2026-01");
     store.params.cs_kc = "1";
+    decodeSettings(store.params);
     EXPECT_EQ(
         "该单据对应的批号、有效期中至少一种商品库存不足，\r\n\r\n“90000001”："
         "销售将会出现负库存，是否继续？",

@@ -126,12 +126,14 @@ TEST_F(LineEditTest, OpeningShowsTheLineAndTheModeDecidesWhatIsOpen) {
 
     // Cashiers may change prices: no supervisor.
     store.params.cs_posdj = "1";
+    decodeSettings(store.params);
     EXPECT_TRUE(open(row, LineEditMode::Price).priceEditable);
     EXPECT_EQ("", store.session.lineEditMode);
     EXPECT_TRUE(supervisor.captions.empty());
 
     // They may not: a supervisor authorises, and the authorisation is not kept.
     store.params.cs_posdj = "0";
+    decodeSettings(store.params);
     EXPECT_EQ(std::nullopt, openLineEdit(ctx, screen, row, LineEditMode::Price, supervisor));
     supervisor.password = "8888";
     EXPECT_TRUE(open(row, LineEditMode::Price).priceEditable);
@@ -181,6 +183,7 @@ TEST_F(LineEditTest, SaveChecksInOrderAndRefusalsWriteNothing) {
     goods("L1", 10);
     batch("L1", "B1", "2026-01", 50);
     store.params.cs_zdzk = "0.8";
+    decodeSettings(store.params);
     struct Case {
         const char* what;
         double listPrice, price, rate, qty;
@@ -396,6 +399,7 @@ TEST_F(LineEditTest, WithNegativeStockAllowedTheLineTakesAnyQuantity) {
     batch("T8", "B2", "2025-06", 4);
     const int row = scan("T8");
     store.params.cs_kc = "1";
+    decodeSettings(store.params);
     LineEditPanel p = open(row);
     p.newQty = 50;
     EXPECT_EQ(LineEditOutcome::Saved, saveLineEdit(ctx, screen, p));

@@ -129,6 +129,7 @@ TEST_F(SaleScreenTest, BatchesGoByEarliestExpiryWithinTheStockRule) {
 
     // Negative stock allowed: the earliest batch again.
     store.params.cs_kc = "1";
+    decodeSettings(store.params);
     EXPECT_EQ(LookupOutcome::Added, scan("69T1"));
     EXPECT_EQ("B1", line("t_ph"));
 }
@@ -218,6 +219,7 @@ TEST_F(SaleScreenTest, SpecialPriceOnlyWithinItsPeriod) {
 TEST_F(SaleScreenTest, CustomerPriceTypesAndQuotations) {
     store.params.cs_xsdj = "1";
     store.params.cs_cs013 = "1";
+    decodeSettings(store.params);
     store.db.execSql("update jxc_khxx set kt_sn='1002' where kh_sn='100001'");
     store.db.execSql("update jxc_goods set g_sj2=80 where g_sn='10000010'");
     EXPECT_EQ("80", screen.getPrice("100001", "10000010"));

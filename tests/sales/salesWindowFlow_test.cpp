@@ -166,9 +166,13 @@ TEST_F(CloseFlow, AnEmptyGridOnlyAsksToLeaveAndAFailedPaymentIsSwallowed) {
     store.messages.clear();
     store.messages.answer(Answer::Yes);
     store.messages.answer(Answer::No);
+    testing::internal::CaptureStderr();
     EXPECT_EQ(CloseOutcome::Stay, closeSalesWindow(store.ctx, "XS24061510001", true, [] {
                   throw std::runtime_error("payment failed");
               }));
+    // Swallowed, not lost: the diagnostic log has it.
+    EXPECT_EQ("pos: ignored in closing the sales window: payment failed\n",
+              testing::internal::GetCapturedStderr());
 }
 
 }  // namespace

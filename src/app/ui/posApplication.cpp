@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "database/errorHandler.h"
 
@@ -14,15 +15,15 @@ bool PosApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
-        reportError(e.what());
+        reportError(e);
     } catch (...) {
-        reportError("unknown error");
+        reportError(std::runtime_error("unknown error"));
     }
     return false;
 }
 
-void PosApplication::reportError(const std::string& message) {
-    if (handleApplicationError(messages_, message)) endProgram();
+void PosApplication::reportError(const std::exception& error) {
+    if (handleApplicationError(messages_, error)) endProgram();
 }
 
 void endProgram() {

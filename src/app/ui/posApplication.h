@@ -1,14 +1,13 @@
 #pragma once
 #include <QApplication>
-#include <functional>
-#include <string>
+#include <exception>
 
 namespace pos {
 
 class MessageService;
 
 // The application object. Errors that escape an event handler reach the
-// application-wide error handler here: the message is shown and the terminal
+// application-wide error handler here: the error is shown and the terminal
 // goes on, unless the store cannot be used, which ends the program.
 class PosApplication : public QApplication {
   public:
@@ -16,7 +15,7 @@ class PosApplication : public QApplication {
     bool notify(QObject* receiver, QEvent* event) override;
 
     // Shows an error through the handler; ends the program when it says so.
-    void reportError(const std::string& message);
+    void reportError(const std::exception& error);
 
   private:
     MessageService& messages_;

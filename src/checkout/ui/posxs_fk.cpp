@@ -383,7 +383,7 @@ bool TF_Posxs_Fk::post(const SaleToPost& sale) {
         return true;
     } catch (const DbError& e) {
         // A store that cannot be used at all ends the run in the application's handler.
-        if (reactToError(e.what()).endProgram) throw;
+        if (reactToError(e).endProgram) throw;
         showError(e);
     } catch (const std::exception& e) {
         showError(e);
@@ -409,7 +409,7 @@ void TF_Posxs_Fk::print() {
 void TF_Posxs_Fk::showError(const std::exception& e) {
     // The store's own messages as the application's handler shows them.
     if (dynamic_cast<const DbError*>(&e))
-        ctx_.messages.inform(reactToError(e.what()).text, MessageIcon::None);
+        ctx_.messages.inform(reactToError(e).text, MessageIcon::None);
     else
         ctx_.messages.inform(e.what());
 }

@@ -676,7 +676,7 @@ void TF_PosMainForm::posFk() {
     refresh();
     const std::string& number = sale_.saleNumber;
     if (!checkBeforePayment(ctx_, number, sale_.warehouseCode())) return;
-    if (isTrue(ctx_.params.pos_dkqx)) openQx(ctx_);
+    if (ctx_.params.openDrawerOnPayment) openQx(ctx_);
     if (!payment_) payment_ = new TF_Posxs_Fk(ctx_, this);  // kept for the run
     PaymentContext sale;
     sale.number = number;

@@ -330,6 +330,11 @@ class PaymentWindowTest : public QObject {
                 throw DbError("UNIQUE constraint failed: JXC_POSXSD.ID");
             }
             if (attempts == 2) throw PostingRefused("没有营业员，不能结账！");
+            // The posting rolled back: the cashier is told why and may try again.
+            if (attempts == 3)
+                throw DbError(StoreErrorKind::DiskFull, "database or disk is full", w.store.path());
+            if (attempts == 4)
+                throw DbError(StoreErrorKind::Busy, "database is locked", w.store.path());
             w.posted.push_back(s);
             return s.number;
         };
@@ -343,6 +348,8 @@ class PaymentWindowTest : public QObject {
             // The store's message as the application's error handler shows it.
             {"unique constraint failed: jxc_posxsd.id", MessageIcon::None},
             {"没有营业员，不能结账！", MessageIcon::Information},
+            {"磁盘空间不足，数据没有保存！\r\n\r\n请清理磁盘后再试。", MessageIcon::None},
+            {"数据库正被其他收银台使用，请稍后再试。", MessageIcon::None},
         };
         for (const Failure& f : failures) {
             w.store.messages.clear();
@@ -356,7 +363,7 @@ class PaymentWindowTest : public QObject {
         }
 
         QTest::mouseClick(d->btnSave, Qt::LeftButton);
-        QCOMPARE(attempts, 3);
+        QCOMPARE(attempts, 5);
         QCOMPARE(w.posted.size(), size_t(1));
         QVERIFY(!d->isVisible());
         QVERIFY(d->posted());
