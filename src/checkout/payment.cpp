@@ -13,6 +13,7 @@
 #include "database/value.h"
 #include "platform/messages.h"
 #include "sales/lineChecks.h"
+#include "sales/saleScreen.h"
 
 namespace pos {
 
@@ -28,6 +29,28 @@ std::string amountDueText(const std::string& total, const std::string& decimals)
     return total.substr(
         0, static_cast<size_t>(std::min<long long>(static_cast<long long>(head) + places,
                                                    static_cast<long long>(total.size()))));
+}
+
+PaymentContext paymentContextOf(const SaleScreen& screen) {
+    PaymentContext sale;
+    sale.number = screen.saleNumber;
+    sale.total = screen.total;
+    sale.memberNumber = screen.member.number;
+    sale.memberName = screen.member.name;
+    sale.memberMobile = screen.member.mobile;
+    std::copy(std::begin(screen.member.eyeTest), std::end(screen.member.eyeTest),
+              sale.optical.begin());
+    sale.warehouse = screen.warehouseCode();
+    sale.salesperson = screen.salespersonCode();
+    auto staff = [](const ComboItems& list, int chosen, std::string& name, std::string& code) {
+        const bool any = chosen >= 0 && chosen < static_cast<int>(list.size());
+        name = any ? list[static_cast<size_t>(chosen)].text : std::string();
+        code = getComboValue(list, chosen);
+    };
+    staff(screen.optometrists, screen.optometrist, sale.optometristName, sale.optometristCode);
+    staff(screen.processors, screen.processor, sale.processorName, sale.processorCode);
+    staff(screen.sellers, screen.seller, sale.sellerName, sale.sellerCode);
+    return sale;
 }
 
 ReceiptDefaults loadReceiptDefaults(PosContext& ctx) {
@@ -130,12 +153,11 @@ void Payment::updateChange() {
     change = formatWithPattern(paid - due(), "0.00");
 }
 
-SaveCheck Payment::checkSave(const std::string& settleToken, bool saveEnabled,
-                             const std::string& memberNumber,
+SaveCheck Payment::checkSave(const std::string& settleToken, const std::string& memberNumber,
                              const std::string& memberBalance) const {
     using V = SaveCheck::Verdict;
-    // A second F5 while the first save runs.
-    if (settleToken.empty() || !saveEnabled) return {V::Ignore, {}};
+    // No settlement open, or its save already running (a second F5).
+    if (settleToken.empty()) return {V::Ignore, {}};
     // The rounding-off may be negative; the tenders may not.
     if (std::any_of(tenders.begin(), tenders.end(), [](double v) { return v < 0; }))
         return {V::Refuse, kNegativeTenderMessage};
@@ -149,10 +171,10 @@ SaveCheck Payment::checkSave(const std::string& settleToken, bool saveEnabled,
     return {V::Go, {}};
 }
 
-std::optional<std::string> Payment::confirmSave(PosContext& ctx, bool saveEnabled,
+std::optional<std::string> Payment::confirmSave(PosContext& ctx,
                                                 const std::string& memberNumber) const {
     const SaveCheck check =
-        checkSave(ctx.session.settleToken, saveEnabled, memberNumber, ctx.session.memberBalance);
+        checkSave(ctx.session.settleToken, memberNumber, ctx.session.memberBalance);
     switch (check.verdict) {
         case SaveCheck::Verdict::Ignore:
             return std::nullopt;

@@ -13,6 +13,7 @@
 namespace pos {
 
 struct PosContext;
+class SaleScreen;
 
 // The tenders, in the order in which the rounding-off looks for the one that absorbs it.
 enum class Tender { Cash, Card, Bank, Insurance, Wechat, Alipay };
@@ -46,6 +47,9 @@ struct PaymentContext {
     std::string processorName, processorCode;      // comJg
     std::string sellerName, sellerCode;            // comXs
 };
+
+// What the payment window takes from the sale on the sales screen.
+PaymentContext paymentContextOf(const SaleScreen& sale);
 
 // The customer group of the window ("客户信息") as typed.
 struct CustomerEntry {
@@ -111,14 +115,16 @@ class Payment {
     // change := all tenders and the rounding-off less the amount due, "0.00".
     void updateChange();
 
-    // The checks of a save, in order.
-    SaveCheck checkSave(const std::string& settleToken, bool saveEnabled,
-                        const std::string& memberNumber, const std::string& memberBalance) const;
+    // The checks of a save, in order. The settle token is the one guard against
+    // paying twice: set while the window is open for a settlement, cleared when
+    // a save starts (and set again when its posting failed); without it a save
+    // is ignored.
+    SaveCheck checkSave(const std::string& settleToken, const std::string& memberNumber,
+                        const std::string& memberBalance) const;
     // Runs the checks, showing a refusal or asking the question through
     // ctx.messages. The start of the remark ("" or the question answered Yes),
     // or nullopt when the save does not go on.
-    std::optional<std::string> confirmSave(PosContext& ctx, bool saveEnabled,
-                                           const std::string& memberNumber) const;
+    std::optional<std::string> confirmSave(PosContext& ctx, const std::string& memberNumber) const;
 
     // The sale to post, from the settlement, the sales screen's values, the
     // customer group and the remark typed (tnote).

@@ -42,4 +42,15 @@ bool askSupervisor(PosContext& ctx, SupervisorPrompt& prompt, const std::string&
     return !ctx.session.supervisorName.empty();
 }
 
+bool runAuthorised(PosContext& ctx, SupervisorPrompt& prompt, const std::string& caption,
+                   const std::function<void()>& action) {
+    struct Cleared {
+        SessionState& session;
+        ~Cleared() { clearSupervisor(session); }
+    } cleared{ctx.session};
+    if (!askSupervisor(ctx, prompt, caption)) return false;
+    if (action) action();
+    return true;
+}
+
 }  // namespace pos

@@ -4,6 +4,7 @@
 // (a_pos) confirms with name and password. The authoriser is left in
 // supervisorName and supervisorRole of the session for the caller, who clears
 // both before asking and after use.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -45,5 +46,11 @@ void clearSupervisor(SessionState& session);
 // Clears the supervisor fields and asks through `prompt`; true when somebody
 // authorised. The fields stay set for the caller, who clears them after use.
 bool askSupervisor(PosContext& ctx, SupervisorPrompt& prompt, const std::string& caption);
+
+// Asks a supervisor and, when somebody authorised, runs `action`; the
+// supervisor fields are cleared afterwards, whatever happened. True when the
+// action ran.
+bool runAuthorised(PosContext& ctx, SupervisorPrompt& prompt, const std::string& caption,
+                   const std::function<void()>& action);
 
 }  // namespace pos

@@ -7,7 +7,6 @@
 #include "database/sessionState.h"
 #include "database/sqlText.h"
 #include "database/systemParameters.h"
-#include "members/memberSelection.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "sales/saleLine.h"
@@ -68,15 +67,11 @@ RecallOutcome posJG(PosContext& ctx, SaleScreen& screen,
         ctx.messages.inform("系统处于销售状态，不能解挂！");
         return RecallOutcome::Refused;
     }
-    std::string& balance = ctx.session.memberBalance;
-    const std::string before = balance;
-    balance.clear();
-    const bool recalled = showHeldSales && showHeldSales();
-    // Nothing came back: the (empty) sale keeps the member it had.
-    if (!recalled) balance = before;
+    // A recall brings its own member (or none); nothing recalled keeps the sale as it is.
+    if (showHeldSales) showHeldSales();
     screen.openGridViewData(screen.saleNumber);
     screen.updateBottomHjje();
-    return balance.empty() ? RecallOutcome::KeyLegend : RecallOutcome::MemberPanel;
+    return screen.hasMember() ? RecallOutcome::MemberPanel : RecallOutcome::KeyLegend;
 }
 
 void searchHeldSales(PosContext& ctx, const std::string& memberText, const std::string& from,
@@ -134,7 +129,7 @@ bool recallHeldSale(PosContext& ctx, SaleScreen& screen) {
         tx.commit();
     }
     screen.setInitValue(number);
-    attachMember(ctx, screen.member, member);
+    screen.attachMember(member);
     return true;
 }
 

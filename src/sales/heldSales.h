@@ -30,11 +30,11 @@ enum class RecallOutcome {
     MemberPanel,  // a member came back with the held sale (memberBalance is set)
 };
 
-// The sales window's recall: refused while the sale has lines; otherwise
-// clears memberBalance, runs `showHeldSales` (the held-sales dialog, modal;
-// true when it recalled a sale), then reopens the line grid and recomputes
-// the totals. When the dialog recalled nothing, the member balance of the
-// sale in progress is put back as it was.
+// The sales window's recall: refused while the sale has lines; otherwise runs
+// `showHeldSales` (the held-sales dialog, modal; true when it recalled a sale),
+// then reopens the line grid and recomputes the totals. A recalled sale comes
+// with its own member or none; when nothing was recalled, the (empty) sale
+// keeps the member it had.
 RecallOutcome posJG(PosContext& ctx, SaleScreen& screen,
                     const std::function<bool()>& showHeldSales);
 

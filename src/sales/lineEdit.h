@@ -66,6 +66,9 @@ enum class LineEditOutcome {
     LineGone,  // the line no longer exists; nothing written
 };
 
+// The quantity typed into the panel as the save takes it: a negative one means one.
+inline double typedQuantity(double typed) { return typed < 0 ? 1 : typed; }
+
 // Whether the window hides the panel (and focuses the entry field) after the outcome.
 bool closesPanel(LineEditOutcome outcome);
 

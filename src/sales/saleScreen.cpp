@@ -28,6 +28,58 @@ SaleScreen::SaleScreen(PosContext& ctx, CustomerDisplay& display) : ctx_(ctx), d
 
 std::string SaleScreen::warehouseCode() const { return getComboValue(warehouses, warehouse); }
 
+std::string SaleScreen::salespersonCode() const { return getComboValue(guides, guide); }
+
+SaleScreen::LineSums SaleScreen::lineSums() const {
+    const Query& lines = ctx_.db.Q_Posxs;
+    LineSums sums;
+    sums.count = lines.recordCount();
+    const int qty = lines.columnIndex("ls_sl"), amount = lines.columnIndex("ls_zje");
+    for (int r = 0; r < sums.count; ++r) {
+        sums.qty += lines.valueAt(r, qty).asFloat();
+        sums.amount += lines.valueAt(r, amount).asFloat();
+    }
+    return sums;
+}
+
+bool SaleScreen::mayTopUp() {
+    if (hasMember()) return true;
+    ctx_.messages.inform("请先选中会员，然后才能充值！");
+    return false;
+}
+
+bool SaleScreen::mayHandOver() {
+    if (!hasLines()) return true;
+    ctx_.messages.inform("系统处于销售状态，不能换班！");
+    return false;
+}
+
+void SaleScreen::attachMember(const std::string& code) {
+    Notify notify(*this);
+    pos::attachMember(ctx_, member, code);
+}
+
+void SaleScreen::setStaffLists(const ComboItems& optometristList, const ComboItems& processorList,
+                               const ComboItems& sellerList) {
+    Notify notify(*this);
+    optometrists = optometristList;
+    processors = processorList;
+    sellers = sellerList;
+    optometrist = optometrists.empty() ? -1 : 0;
+    processor = processors.empty() ? -1 : 0;
+    seller = sellers.empty() ? -1 : 0;
+}
+
+void SaleScreen::saveGridFontSize(int size) {
+    Notify notify(*this);
+    TF_DataModule::Transaction tx(ctx_.db);
+    ctx_.db.execSql("delete from jxc_posfont");
+    ctx_.db.execSql("insert into jxc_posfont (font_size) values (" +
+                    sqlQuote(std::to_string(size)) + ")");
+    tx.commit();
+    gridFontSize = size;
+}
+
 bool SaleScreen::hasLines() const { return !ctx_.db.Q_Posxs.isEmpty(); }
 
 bool SaleScreen::stockRuleOn() const { return !ctx_.params.negativeStockAllowed; }
@@ -37,6 +89,7 @@ std::string SaleScreen::rounded(const std::string& value) const {
 }
 
 ResetOutcome SaleScreen::setInitValue(const std::string& requested) {
+    Notify notify(*this);
     SessionState& s = ctx_.session;
     s.clearBuyerRegistration();
     display_.showTotal("0.00");
@@ -107,6 +160,7 @@ std::string SaleScreen::entryKey(const std::string& text) {
 }
 
 LookupOutcome SaleScreen::setFilterGoods(const std::string& key, RegistrationPrompt& prompt) {
+    Notify notify(*this);
     if (warehouses.empty()) {
         ctx_.messages.inform("请添加仓库信息！");
         return LookupOutcome::NoWarehouse;
@@ -174,13 +228,16 @@ LookupOutcome SaleScreen::setFilterGoods(const std::string& key, RegistrationPro
     }
     goods.first();
     if (goods.recordCount() > 1) return LookupOutcome::Choose;
-    return selectGoods(prompt) ? LookupOutcome::Added : LookupOutcome::Declined;
+    return selectGoods(0, prompt) ? LookupOutcome::Added : LookupOutcome::Declined;
 }
 
-bool SaleScreen::selectGoods(RegistrationPrompt& prompt) {
+bool SaleScreen::selectGoods(int rowIndex, RegistrationPrompt& prompt) {
+    Notify notify(*this);
     TF_DataModule& db = ctx_.db;
     const SystemParameters& p = ctx_.params;
     Query& row = db.Q_PosGoods;
+    row.moveTo(rowIndex);
+    if (row.eof()) return false;
     const std::string goods = row.fieldText("g_sn");
     const std::string unit = row.fieldText("dwname");
 
@@ -376,6 +433,7 @@ std::string SaleScreen::getCostPrice(const std::string& goods, const std::string
 }
 
 void SaleScreen::updateBottomHjje() {
+    Notify notify(*this);
     TF_DataModule& db = ctx_.db;
     const std::string where = " where " + workingLinesOf(saleNumber, ctx_.session.operatorName);
     if (ctx_.params.roundLineAmounts) {
@@ -393,6 +451,7 @@ void SaleScreen::updateBottomHjje() {
 }
 
 void SaleScreen::updateBottomJe() {
+    Notify notify(*this);
     total = ctx_.db.getSqlValue(
         "select sum(ls_zje) as zje from jxc_lsxssp where g_sn<>'00000000' and gl_djh=" +
         sqlQuote(saleNumber));
@@ -400,6 +459,7 @@ void SaleScreen::updateBottomJe() {
 }
 
 void SaleScreen::delCurrRec(int row) {
+    Notify notify(*this);
     Query& lines = ctx_.db.Q_Posxs;
     if (!lines.isEmpty()) {
         lines.moveTo(row);
@@ -412,6 +472,7 @@ void SaleScreen::delCurrRec(int row) {
 }
 
 void SaleScreen::delAllRec() {
+    Notify notify(*this);
     Query& lines = ctx_.db.Q_Posxs;
     if (lines.isEmpty() || ctx_.messages.askYesNo("您确定要删除所有信息吗！") != Answer::Yes)
         return;
@@ -422,6 +483,7 @@ void SaleScreen::delAllRec() {
 }
 
 bool SaleScreen::releaseMember() {
+    Notify notify(*this);
     if (hasLines()) {
         ctx_.messages.inform("正在销售商品，不能隐藏会员信息！");
         return false;

@@ -3,6 +3,7 @@
 // goods lookup, the pricing of a new line, the totals and the deletion of
 // lines. The sales window shows this state and calls these operations; the
 // working lines live in jxc_lsxssp under the sale number and the operator.
+#include <functional>
 #include <string>
 
 #include "common/comboLists.h"
@@ -29,8 +30,8 @@ class SaleScreen {
     // a code, name, letter code or barcode. One row found: the line is added
     // at once; several: Choose, the rows are in Q_PosGoods for a pick.
     LookupOutcome setFilterGoods(const std::string& key, RegistrationPrompt& prompt);
-    // Adds the current row of Q_PosGoods as a line; false when declined.
-    bool selectGoods(RegistrationPrompt& prompt);
+    // Adds row `row` (0-based) of Q_PosGoods as a line; false when declined.
+    bool selectGoods(int row, RegistrationPrompt& prompt);
 
     std::string getPrice(const std::string& customer, const std::string& goods);
     std::string getUnitPrice(const std::string& customer, const std::string& goods,
@@ -52,9 +53,36 @@ class SaleScreen {
     // Detaches the member from the screen; refused (with its message) while the
     // sale has lines.
     bool releaseMember();
+    // Attaches the member with internal code `code` (none when empty or unknown).
+    void attachMember(const std::string& code);
+    // A member is attached to the sale (the member panel shows one).
+    bool hasMember() const { return !member.number.empty(); }
+
+    // The guards of the menu: a top-up needs a member; the shift is handed over
+    // only between sales. A refusal is shown.
+    bool mayTopUp();
+    bool mayHandOver();
+
+    // The staff lists of the header and the staff chosen in them.
+    void setStaffLists(const ComboItems& optometrists, const ComboItems& processors,
+                       const ComboItems& sellers);
+    // Saves the grid's font size for every later run.
+    void saveGridFontSize(int size);
 
     std::string warehouseCode() const;
+    std::string salespersonCode() const;
     bool hasLines() const;
+
+    // The footer of the line grid: the count of lines, their quantity and amount.
+    struct LineSums {
+        int count = 0;
+        double qty = 0, amount = 0;
+    };
+    LineSums lineSums() const;
+
+    // Called after an operation changed what the window shows (once for an
+    // operation, however many steps it took).
+    std::function<void()> changed;
 
     // The state the window shows.
     std::string saleNumber;  // gldjh
@@ -67,14 +95,28 @@ class SaleScreen {
     std::string status = "待销售状态";  // pos_Status
     int gridFontSize = 14;
     MemberPanel member;
+    ComboItems optometrists, processors, sellers;  // comYg, comJg, comXs
+    int optometrist = -1, processor = -1, seller = -1;
 
   private:
+    // Tells the window once the outermost operation in progress has finished.
+    class Notify {
+      public:
+        explicit Notify(SaleScreen& s) : s_(s) { ++s_.depth_; }
+        ~Notify() {
+            if (--s_.depth_ == 0 && s_.changed) s_.changed();
+        }
+
+      private:
+        SaleScreen& s_;
+    };
     bool stockRuleOn() const;
     std::string priceColumn(const std::string& customer);
     std::string rounded(const std::string& value) const;
 
     PosContext& ctx_;
     CustomerDisplay& display_;
+    int depth_ = 0;
 };
 
 }  // namespace pos

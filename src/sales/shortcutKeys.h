@@ -20,6 +20,10 @@ inline constexpr const char* kCheckoutFunction = "付款结账";
 // F5 always pays and F1 is help, whatever jxc_gnb says.
 inline constexpr int kFixedCheckoutKey = 116;
 inline constexpr int kHelpKey = 112;
+inline constexpr int kEscapeKey = 27;
+// Up and Down choose the line the other keys act on; they take no function.
+inline constexpr int kUpKey = 38;
+inline constexpr int kDownKey = 40;
 inline constexpr const char* kHelpFunction = "帮助";
 
 // Name shown for a virtual-key code; empty for a code that cannot be assigned

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "sales/customerDisplay.h"
+#include "sales/saleScreen.h"
 #include "support/testStore.h"
 
 namespace pos::test {
@@ -320,6 +322,34 @@ TEST(PaymentTenders, TheRulesRespectTheUpdatingFlag) {
     EXPECT_EQ("0", p.change);
 }
 
+// The payment window takes the sale from the sales screen's document: its
+// number, total, member, warehouse, salesperson and the staff chosen.
+TEST(PaymentContextOf, TheSaleAsTheScreenHoldsIt) {
+    TestStore store;
+    loadSystemParameters(store.ctx, {});
+    NoCustomerDisplay display;
+    SaleScreen screen(store.ctx, display);
+    ASSERT_EQ(ResetOutcome::Ready, screen.setInitValue(""));
+    screen.attachMember("100002");
+    const ComboItems staff = fillCodeCombo(store.ctx, "jxc_user", "u_name", "u_sn", "id", "");
+    ASSERT_GE(staff.size(), 2u);
+    screen.setStaffLists(staff, {}, staff);
+    screen.seller = 1;
+    const PaymentContext c = paymentContextOf(screen);
+    EXPECT_EQ(screen.saleNumber, c.number);
+    EXPECT_EQ("0", c.total);
+    EXPECT_EQ("8800001", c.memberNumber);
+    EXPECT_EQ("张伟", c.memberName);
+    EXPECT_EQ("100001", c.warehouse);
+    EXPECT_EQ(screen.salespersonCode(), c.salesperson);
+    EXPECT_EQ(staff[0].text, c.optometristName);
+    EXPECT_EQ(getComboValue(staff, 0), c.optometristCode);
+    EXPECT_EQ("", c.processorName);  // an empty list: nobody
+    EXPECT_EQ("", c.processorCode);
+    EXPECT_EQ(staff[1].text, c.sellerName);
+    EXPECT_EQ(getComboValue(staff, 1), c.sellerCode);
+}
+
 class PaymentSave : public ::testing::Test {
   protected:
     TestStore store;
@@ -338,8 +368,7 @@ TEST_F(PaymentSave, ChecksInOrder) {
     using V = SaveCheck::Verdict;
     struct Case {
         const char* what;
-        const char* token;
-        bool enabled;
+        const char* token;  // empty: no settlement open, or its save already running
         Tenders tenders;
         const char* change;
         const char* member;
@@ -347,11 +376,10 @@ TEST_F(PaymentSave, ChecksInOrder) {
         V verdict;
         const char* text;
     } cases[] = {
-        {"no settlement open", "", true, {-1, 0, 0, 0, 0, 0}, "-1", "", "", V::Ignore, ""},
-        {"a save already running", "1", false, {-1, 0, 0, 0, 0, 0}, "-1", "", "", V::Ignore, ""},
+        {"no settlement open", "", {-1, 0, 0, 0, 0, 0}, "-1", "", "", V::Ignore, ""},
+        {"a save already running", "", {-1, 0, 0, 0, 0, 0}, "-1", "", "", V::Ignore, ""},
         {"a negative tender before a short payment",
          "1",
-         true,
          {-1, 0, 0, 0, 0, 0},
          "-88.50",
          "",
@@ -360,7 +388,6 @@ TEST_F(PaymentSave, ChecksInOrder) {
          kNegativeTenderMessage},
         {"any of the six",
          "1",
-         true,
          {100, 0, 0, 0, 0, -0.01},
          "12.49",
          "",
@@ -369,7 +396,6 @@ TEST_F(PaymentSave, ChecksInOrder) {
          kNegativeTenderMessage},
         {"short payment",
          "1",
-         true,
          {87, 0, 0, 0, 0, 0},
          "-0.50",
          "",
@@ -378,7 +404,6 @@ TEST_F(PaymentSave, ChecksInOrder) {
          kShortPaymentMessage},
         {"short before too high",
          "1",
-         true,
          {200000, 0, 0, 0, 0, 0},
          "-1",
          "",
@@ -387,7 +412,6 @@ TEST_F(PaymentSave, ChecksInOrder) {
          kShortPaymentMessage},
         {"cash too high",
          "1",
-         true,
          {200000, 0, 0, 0, 0, 0},
          "199912.50",
          "",
@@ -396,7 +420,6 @@ TEST_F(PaymentSave, ChecksInOrder) {
          kCashTooHighMessage},
         {"cash of exactly 99999 passes",
          "1",
-         true,
          {99999, 0, 0, 0, 0, 0},
          "99911.50",
          "",
@@ -405,7 +428,6 @@ TEST_F(PaymentSave, ChecksInOrder) {
          ""},
         {"99999.01 does not",
          "1",
-         true,
          {99999.01, 0, 0, 0, 0, 0},
          "99911.51",
          "",
@@ -414,7 +436,6 @@ TEST_F(PaymentSave, ChecksInOrder) {
          kCashTooHighMessage},
         {"a balance below the due asks",
          "1",
-         true,
          {57.5, 30, 0, 0, 0, 0},
          "0.00",
          "H001",
@@ -423,7 +444,6 @@ TEST_F(PaymentSave, ChecksInOrder) {
          kLowBalanceQuestion},
         {"asks even when the card pays nothing",
          "1",
-         true,
          {87.5, 0, 0, 0, 0, 0},
          "0.00",
          "H001",
@@ -432,20 +452,19 @@ TEST_F(PaymentSave, ChecksInOrder) {
          kLowBalanceQuestion},
         {"a balance covering the due",
          "1",
-         true,
          {0, 87.5, 0, 0, 0, 0},
          "0.00",
          "H001",
          "87.5",
          V::Go,
          ""},
-        {"no member shown", "1", true, {87.5, 0, 0, 0, 0, 0}, "0.00", "", "30", V::Go, ""},
+        {"no member shown", "1", {87.5, 0, 0, 0, 0, 0}, "0.00", "", "30", V::Go, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         p.tenders = c.tenders;
         p.change = c.change;
-        SaveCheck check = p.checkSave(c.token, c.enabled, c.member, c.balance);
+        SaveCheck check = p.checkSave(c.token, c.member, c.balance);
         EXPECT_EQ(c.verdict, check.verdict);
         EXPECT_EQ(c.text, check.text);
     }
@@ -455,41 +474,40 @@ TEST_F(PaymentSave, CashAbove99999IsRefusedOnlyAboveTheDue) {
     Payment big = opened("150000");
     big.tender(Tender::Cash) = 150000;
     big.change = "0.00";
-    EXPECT_EQ(SaveCheck::Verdict::Go, big.checkSave("1", true, "", "").verdict);
+    EXPECT_EQ(SaveCheck::Verdict::Go, big.checkSave("1", "", "").verdict);
     big.tender(Tender::Cash) = 150000.01;
-    EXPECT_EQ(SaveCheck::Verdict::Refuse, big.checkSave("1", true, "", "").verdict);
+    EXPECT_EQ(SaveCheck::Verdict::Refuse, big.checkSave("1", "", "").verdict);
 }
 
 TEST_F(PaymentSave, TheCardClosedSkipsTheBalanceQuestion) {
     p.cardEnabled = false;
     p.change = "0.00";
-    EXPECT_EQ(SaveCheck::Verdict::Go, p.checkSave("1", true, "H001", "0").verdict);
+    EXPECT_EQ(SaveCheck::Verdict::Go, p.checkSave("1", "H001", "0").verdict);
     // A member shown with no balance recorded counts as 0.
     p.cardEnabled = true;
-    EXPECT_EQ(SaveCheck::Verdict::Ask, p.checkSave("1", true, "H001", "").verdict);
+    EXPECT_EQ(SaveCheck::Verdict::Ask, p.checkSave("1", "H001", "").verdict);
 }
 
 TEST_F(PaymentSave, ConfirmShowsAndAsksThroughTheMessageService) {
     p.change = "-0.50";
-    EXPECT_EQ(std::nullopt, p.confirmSave(store.ctx, true, ""));
+    EXPECT_EQ(std::nullopt, p.confirmSave(store.ctx, ""));
     EXPECT_EQ(std::vector<std::string>{std::string("系统提示:") + kShortPaymentMessage}, shown());
 
     store.messages.clear();
     p.change = "0.00";
     store.session.memberBalance = "30";
     store.messages.answer(Answer::No);
-    EXPECT_EQ(std::nullopt, p.confirmSave(store.ctx, true, "H001"));
+    EXPECT_EQ(std::nullopt, p.confirmSave(store.ctx, "H001"));
     store.messages.answer(Answer::Yes);
-    EXPECT_EQ(std::optional<std::string>(kLowBalanceQuestion),
-              p.confirmSave(store.ctx, true, "H001"));
+    EXPECT_EQ(std::optional<std::string>(kLowBalanceQuestion), p.confirmSave(store.ctx, "H001"));
     EXPECT_EQ((std::vector<std::string>{std::string("信息提醒:") + kLowBalanceQuestion,
                                         std::string("信息提醒:") + kLowBalanceQuestion}),
               shown());
 
     store.messages.clear();
-    EXPECT_EQ(std::optional<std::string>(""), p.confirmSave(store.ctx, true, ""));
+    EXPECT_EQ(std::optional<std::string>(""), p.confirmSave(store.ctx, ""));
     store.session.settleToken.clear();
-    EXPECT_EQ(std::nullopt, p.confirmSave(store.ctx, true, ""));
+    EXPECT_EQ(std::nullopt, p.confirmSave(store.ctx, ""));
     EXPECT_TRUE(shown().empty());
 }
 

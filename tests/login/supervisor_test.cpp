@@ -101,3 +101,41 @@ TEST_F(Supervisor, AskingStartsFromNobody) {
 
 }  // namespace
 }  // namespace pos::test
+
+namespace pos::test {
+namespace {
+
+// A prompt that authorises with `password` as 管理员, or cancels when it is empty.
+class Prompt : public SupervisorPrompt {
+  public:
+    Prompt(PosContext& ctx, std::string password) : ctx_(ctx), password_(std::move(password)) {}
+    void ask(const std::string&) override {
+        if (!password_.empty()) acceptSupervisor(ctx_, "管理员", password_);
+    }
+
+  private:
+    PosContext& ctx_;
+    std::string password_;
+};
+
+// The menu's authorised entries (cash in and out, returns): the step runs only
+// when somebody authorised, sees the supervisor, and the fields are cleared
+// after it, even when it fails.
+TEST_F(Supervisor, AnAuthorisedStepRunsOnceAndClearsTheSupervisor) {
+    std::string seen;
+    auto step = [&] { seen = session.supervisorName; };
+    Prompt cancel(ctx, ""), right(ctx, "8888");
+    EXPECT_FALSE(runAuthorised(ctx, cancel, kCashInAuthorisation, step));
+    EXPECT_EQ("", seen);
+    EXPECT_TRUE(runAuthorised(ctx, right, kCashInAuthorisation, step));
+    EXPECT_EQ("管理员", seen);
+    EXPECT_EQ("", session.supervisorName);
+    EXPECT_EQ("", session.supervisorRole);
+    EXPECT_THROW(runAuthorised(ctx, right, kReturnAuthorisation,
+                               [] { throw std::runtime_error("refused by the store"); }),
+                 std::runtime_error);
+    EXPECT_EQ("", session.supervisorName);
+}
+
+}  // namespace
+}  // namespace pos::test

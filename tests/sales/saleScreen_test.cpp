@@ -118,6 +118,30 @@ TEST_F(SaleScreenTest, ASaleLeftFromAnEarlierRunShowsItsTotal) {
     EXPECT_EQ("92", poleAgain.shown.back());
 }
 
+// The menu's guards: a top-up needs a member, the handover an empty sale; and
+// the window hears once from each operation, however many steps it took.
+TEST_F(SaleScreenTest, GuardsAndOneNoticePerOperation) {
+    int notices = 0;
+    screen.changed = [&] { ++notices; };
+    EXPECT_FALSE(screen.mayTopUp());
+    EXPECT_EQ("请先选中会员，然后才能充值！", store.messages.shown().back().text);
+    EXPECT_TRUE(screen.mayHandOver());
+    screen.attachMember("100002");  // 张伟, balance 300
+    EXPECT_TRUE(screen.hasMember());
+    EXPECT_EQ("300", store.session.memberBalance);
+    EXPECT_TRUE(screen.mayTopUp());
+    EXPECT_EQ(1, notices);
+
+    scan("2001000000104");  // lookup, line, totals, grid: one notice
+    EXPECT_EQ(2, notices);
+    store.messages.clear();
+    EXPECT_FALSE(screen.mayHandOver());
+    EXPECT_EQ("系统处于销售状态，不能换班！", store.messages.shown().back().text);
+    screen.attachMember("");
+    EXPECT_FALSE(screen.hasMember());
+    EXPECT_EQ("", store.session.memberBalance);
+}
+
 TEST_F(SaleScreenTest, BatchesGoByEarliestExpiryWithinTheStockRule) {
     goods("T1", 10);
     batch("T1", "B2", "2025-03-31", 5);
@@ -144,7 +168,7 @@ TEST_F(SaleScreenTest, TiesOnTheEarliestExpiryAreOfferedForAPick) {
     EXPECT_FALSE(screen.hasLines());
     store.db.Q_PosGoods.moveTo(1);
     std::string picked = store.db.Q_PosGoods.fieldText("t_ph");
-    EXPECT_TRUE(screen.selectGoods(prompt));
+    EXPECT_TRUE(screen.selectGoods(1, prompt));
     EXPECT_EQ(picked, line("t_ph"));
 }
 

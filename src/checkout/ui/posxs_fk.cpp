@@ -225,7 +225,6 @@ void TF_Posxs_Fk::showEvent(QShowEvent* e) {
 void TF_Posxs_Fk::open() {
     posted_ = false;
     postedNumber_.clear();
-    saving_ = false;
     keysDown_.clear();
     payment_.open(ctx_, sale_.total);  // its tenderUpdating holds until the end
 
@@ -352,21 +351,18 @@ bool TF_Posxs_Fk::eventFilter(QObject* watched, QEvent* event) {
 
 void TF_Posxs_Fk::save() {
     readControls();
-    const std::optional<std::string> remarkStart =
-        payment_.confirmSave(ctx_, btnSave->isEnabled(), sale_.memberNumber);
+    const std::optional<std::string> remarkStart = payment_.confirmSave(ctx_, sale_.memberNumber);
     if (!remarkStart) return;
     // What passed the checks is what is posted, whatever is typed meanwhile.
     const SaleToPost sale = payment_.saleToPost(sale_, customerEntry(), *remarkStart, text(tnote));
 
-    saving_ = true;
+    // The settle token is the guard: without it a second F5, or Esc, does nothing
+    // until the posting is over.
+    ctx_.session.settleToken.clear();
     btnSave->setEnabled(false);
-    // Shows the disabled button; a second F5 waiting in the queue now does nothing.
-    QCoreApplication::processEvents();
-    if (ctx_.session.settleToken == "1") ctx_.session.settleToken.clear();
+    QCoreApplication::processEvents();  // shows the disabled button
 
-    const bool ok = post(sale);
-    saving_ = false;
-    if (!ok) {
+    if (!post(sale)) {
         // The posting rolled back: the cashier may try again.
         btnSave->setEnabled(true);
         ctx_.session.settleToken = "1";
@@ -415,8 +411,9 @@ void TF_Posxs_Fk::showError(const std::exception& e) {
 }
 
 void TF_Posxs_Fk::reject() {
-    // Not while a save is posting: the sale would be posted behind a closed window.
-    if (saving_) return;
+    // Not while a save is posting (it holds the settle token): the sale would
+    // be posted behind a closed window.
+    if (ctx_.session.settleToken.empty() && !posted_) return;
     QDialog::reject();
 }
 

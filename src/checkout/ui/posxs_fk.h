@@ -118,7 +118,6 @@ class TF_Posxs_Fk : public QDialog {
     Payment payment_;
     bool posted_ = false;
     std::string postedNumber_;
-    bool saving_ = false;
     // Keys pressed in this window and not yet released: the release of a key
     // pressed elsewhere (the pay key that opened the window) is no typing.
     QSet<int> keysDown_;

@@ -97,6 +97,8 @@ void fill(QComboBox* box, const ComboItems& items, int selected) {
 TF_PosMainForm::TF_PosMainForm(PosContext& ctx, QWidget* parent)
     : QMainWindow(parent), ctx_(ctx), sale_(ctx, display_) {
     buildLayout();
+    // The window shows the sale: whatever an operation changed is shown again.
+    sale_.changed = [this] { refresh(); };
     registration_ = std::make_unique<QtRegistrationPrompt>(ctx_, this);
     supervisor_ = std::make_unique<QtSupervisorPrompt>(ctx_, this);
     connect(&clockTimer_, &QTimer::timeout, this, &TF_PosMainForm::tickClock);
@@ -118,8 +120,7 @@ void TF_PosMainForm::buildLayout() {
     btnMenu->setMinimumWidth(96);
     auto* menu = new QMenu(btnMenu);
     auto authorised = [this](const char* caption, const char* what) {
-        if (askSupervisor(ctx_, *supervisor_, caption)) notYet(what);
-        clearSupervisor(ctx_.session);
+        runAuthorised(ctx_, *supervisor_, caption, [this, what] { notYet(what); });
     };
     menu->addAction("商品列表字体设置(&L)", this, &TF_PosMainForm::setGridFont);
     menu->addAction("打印当前收银员明细(&M)", this, [this] { notYet("打印当前收银员明细"); });
@@ -131,19 +132,13 @@ void TF_PosMainForm::buildLayout() {
     menu->addAction("兑换赠品(&S)", this, [this] { notYet("兑换赠品"); });
     menu->addAction("增加会员(&T)", this, [this] { notYet("增加会员"); });
     menu->addAction("会员充值(&U)", this, [this] {
-        if (sale_.member.number.empty())
-            ctx_.messages.inform("请先选中会员，然后才能充值！");
-        else
-            notYet("会员充值");
+        if (sale_.mayTopUp()) notYet("会员充值");
     });
     menu->addAction("入款(&V)", this, [=] { authorised(kCashInAuthorisation, "入款"); });
     menu->addAction("出款(&W)", this, [=] { authorised(kCashOutAuthorisation, "出款"); });
     menu->addAction("顾客退货(&X)", this, [=] { authorised(kReturnAuthorisation, "顾客退货"); });
     menu->addAction("换班(&Y)", this, [this] {
-        if (sale_.hasLines())
-            ctx_.messages.inform("系统处于销售状态，不能换班！");
-        else
-            notYet("换班");
+        if (sale_.mayHandOver()) notYet("换班");
     });
     menu->addAction("退出(&Z)", this, &QWidget::close);
     btnMenu->setMenu(menu);
@@ -182,8 +177,12 @@ void TF_PosMainForm::buildLayout() {
     header->addWidget(comXs, 1, 7);
     header->setColumnStretch(8, 1);
     page->addLayout(header);
+    // The header's choices are the sale's: the window passes them in.
     connect(comUser, &QComboBox::currentIndexChanged, this, [this](int i) { sale_.guide = i; });
     connect(comCk, &QComboBox::currentIndexChanged, this, [this](int i) { sale_.warehouse = i; });
+    connect(comYg, &QComboBox::currentIndexChanged, this, [this](int i) { sale_.optometrist = i; });
+    connect(comJg, &QComboBox::currentIndexChanged, this, [this](int i) { sale_.processor = i; });
+    connect(comXs, &QComboBox::currentIndexChanged, this, [this](int i) { sale_.seller = i; });
 
     // 3. Entry strip.
     RzPanel_Mid = new QFrame(central);
@@ -422,23 +421,22 @@ void TF_PosMainForm::refresh() {
     pos_Status->setText(QString::fromStdString(sale_.status));
     fill(comUser, sale_.guides, sale_.guide);
     fill(comCk, sale_.warehouses, sale_.warehouse);
+    fill(comYg, sale_.optometrists, sale_.optometrist);
+    fill(comJg, sale_.processors, sale_.processor);
+    fill(comXs, sale_.sellers, sale_.seller);
     comCk->setEnabled(sale_.warehouseEnabled);
 
     QFont f = cxGrid2->font();
     f.setPointSize(sale_.gridFontSize);
     cxGrid2->setFont(f);
     linesModel->reload();
-    Query& lines = ctx_.db.Q_Posxs;
-    double qty = 0, amount = 0;
-    for (int r = 0; r < lines.recordCount(); ++r) {
-        qty += lines.valueAt(r, lines.columnIndex("ls_sl")).asFloat();
-        amount += lines.valueAt(r, lines.columnIndex("ls_zje")).asFloat();
-    }
-    footer->setText(linesModel->columnOf("ls_sl"), QString::fromStdString(formatNumber(qty)));
-    footer->setText(linesModel->columnOf("ls_zje"), QString::fromStdString(formatNumber(amount)));
-    footer->setText(linesModel->columnOf("g_name"), QString::number(lines.recordCount()));
-    if (lines.recordCount() > 0) {
-        cxGrid2->selectRow(lines.recordCount() - 1);
+    const SaleScreen::LineSums sums = sale_.lineSums();
+    footer->setText(linesModel->columnOf("ls_sl"), QString::fromStdString(formatNumber(sums.qty)));
+    footer->setText(linesModel->columnOf("ls_zje"),
+                    QString::fromStdString(formatNumber(sums.amount)));
+    footer->setText(linesModel->columnOf("g_name"), QString::number(sums.count));
+    if (sums.count > 0) {
+        cxGrid2->selectRow(sums.count - 1);
         cxGrid2->scrollToBottom();
     }
 }
@@ -462,8 +460,7 @@ void TF_PosMainForm::setFilterGoods(const std::string& key) {
 void TF_PosMainForm::selectGoods() {
     QModelIndex current = cxGrid1->currentIndex();
     if (!current.isValid()) return;
-    ctx_.db.Q_PosGoods.moveTo(current.row());
-    sale_.selectGoods(*registration_);
+    sale_.selectGoods(current.row(), *registration_);
     RzPanel_Goods->hide();
     refresh();
     tbh->setFocus();
@@ -566,9 +563,7 @@ void TF_PosMainForm::setCaption(const std::string& text) {
 
 void TF_PosMainForm::setStaffLists(const ComboItems& optometrists, const ComboItems& processors,
                                    const ComboItems& salespersons) {
-    fill(comYg, optometrists, optometrists.empty() ? -1 : 0);
-    fill(comJg, processors, processors.empty() ? -1 : 0);
-    fill(comXs, salespersons, salespersons.empty() ? -1 : 0);
+    sale_.setStaffLists(optometrists, processors, salespersons);
 }
 
 void TF_PosMainForm::initCustomerDisplay() {
@@ -673,30 +668,11 @@ void TF_PosMainForm::posFk() {
     // What is paid is what the lines in the store come to, whatever the screen
     // showed last (a quantity edit shows an unrounded total, say).
     sale_.updateBottomHjje();
-    refresh();
-    const std::string& number = sale_.saleNumber;
-    if (!checkBeforePayment(ctx_, number, sale_.warehouseCode())) return;
+    if (!checkBeforePayment(ctx_, sale_.saleNumber, sale_.warehouseCode())) return;
     if (ctx_.params.openDrawerOnPayment) openQx(ctx_);
     if (!payment_) payment_ = new TF_Posxs_Fk(ctx_, this);  // kept for the run
-    PaymentContext sale;
-    sale.number = number;
-    sale.total = sale_.total;
-    sale.memberNumber = sale_.member.number;
-    sale.memberName = sale_.member.name;
-    sale.memberMobile = sale_.member.mobile;
-    std::copy(std::begin(sale_.member.eyeTest), std::end(sale_.member.eyeTest),
-              sale.optical.begin());
-    sale.warehouse = sale_.warehouseCode();
-    sale.salesperson = getComboValue(sale_.guides, sale_.guide);
-    auto staff = [](QComboBox* box, std::string& name, std::string& code) {
-        name = box->currentText().toStdString();
-        code = box->currentData().toString().toStdString();
-    };
-    staff(comYg, sale.optometristName, sale.optometristCode);
-    staff(comJg, sale.processorName, sale.processorCode);
-    staff(comXs, sale.sellerName, sale.sellerCode);
     // A posted sale is in the books: the screen moves on whatever follows.
-    if (payment_->settle(sale)) setInitValue("");
+    if (payment_->settle(paymentContextOf(sale_))) setInitValue("");
 }
 
 void TF_PosMainForm::holdSale() {
@@ -748,19 +724,19 @@ bool TF_PosMainForm::formKeyDown(QKeyEvent* key) {
     auto is = [&](const char* function) { return keys_.codeOf(function) == code; };
     const bool lines = sale_.hasLines();
     bool handled = false;
-    if (code == 112) {  // F1: the bottom panel
+    if (code == kHelpKey) {  // F1: the bottom panel
         if (RzPanel_Bottom->isVisible() && RzPanel_Bottom2->isVisible())
             btnHelp1->click();
         else if (!RzPanel_Bottom->isVisible() && !RzPanel_Bottom1->isVisible())
             btnHelp2->click();
         handled = true;
     }
-    if (code == 27) {
+    if (code == kEscapeKey) {
         close();
         return true;
     }
-    if (code == 38 || code == 40) {  // Up and Down choose the line the keys act on
-        moveSelection(code == 38 ? -1 : 1);
+    if (code == kUpKey || code == kDownKey) {
+        moveSelection(code == kUpKey ? -1 : 1);
         return true;
     }
     if (is("删除当前") && lines) {
@@ -794,7 +770,7 @@ bool TF_PosMainForm::formKeyDown(QKeyEvent* key) {
         tbh->clear();
         handled = true;
     }
-    if (code == 116 || is("付款结账")) {
+    if (code == kFixedCheckoutKey || is("付款结账")) {
         payKey();
         tbh->clear();
         handled = true;
@@ -893,7 +869,7 @@ void TF_PosMainForm::btnSaveClick() {
     panel_->listPrice = spyj->value();
     panel_->price = spdj->value();
     panel_->rate = dzl->value();
-    panel_->newQty = xsl->value() < 0 ? 1 : xsl->value();  // a negative quantity means one
+    panel_->newQty = typedQuantity(xsl->value());
     panel_->permanentPrice = chkDj->isEnabled() && chkDj->isChecked();
     panel_->wholeSale = chkZdzk->isEnabled() && chkZdzk->isChecked();
     LineEditOutcome outcome = saveLineEdit(ctx_, sale_, *panel_);
@@ -939,16 +915,13 @@ void TF_PosMainForm::dispPic() {
 }
 
 void TF_PosMainForm::posHy() {
-    ctx_.session.memberBalance.clear();
+    // Choosing a member comes with the members' windows; the sale keeps its member.
     notYet("选择会员");
     showBottomPanel();
-    sale_.openGridViewData(sale_.saleNumber);
-    sale_.updateBottomHjje();
-    refresh();
 }
 
 void TF_PosMainForm::showBottomPanel() {
-    const bool member = !ctx_.session.memberBalance.empty();
+    const bool member = sale_.hasMember();
     RzPanel_Bottom->show();
     RzPanel_Bottom1->setVisible(member);
     RzPanel_Bottom2->setVisible(!member);
@@ -961,10 +934,7 @@ void TF_PosMainForm::setGridFont() {
     QFont font = QFontDialog::getFont(&ok, cxGrid2->font(), this, "商品列表字体设置");
     if (!ok) return;
     const int size = font.pointSize() > 0 ? font.pointSize() : sale_.gridFontSize;
-    ctx_.db.execSql("delete from jxc_posfont");
-    ctx_.db.execSql("insert into jxc_posfont (font_size) values ('" + std::to_string(size) + "')");
-    sale_.gridFontSize = size;
-    refresh();
+    sale_.saveGridFontSize(size);
 }
 
 void TF_PosMainForm::notYet(const char* what) {
