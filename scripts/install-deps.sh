@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake make ccache pkg-config
+  g++ cmake make ccache pkg-config clang-format
   libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev
