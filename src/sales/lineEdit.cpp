@@ -42,15 +42,10 @@ struct Batch {
     }
 };
 
-// What the save needs of the line being edited.
-struct Line {
-    std::string id, goods;
+// The line being edited, as stored, with its id and batch.
+struct Line : SaleLine {
+    std::string id;
     Batch batch;
-    double factor = 1;  // g_zhxs: base units per unit of the line
-    double cost = 0;    // ls_cbj: unit cost in the line's unit
-    double listPrice = 0;
-    std::string unit, barcode, gift, note;  // dw_name, g_sptm, t_zp, t_cfsm
-    std::string buyer, idCard, prescription, address, mobile, pharmacist;
 };
 
 std::optional<Line> readLine(PosContext& ctx, long long id) {
@@ -61,24 +56,10 @@ std::optional<Line> readLine(PosContext& ctx, long long id) {
         return std::nullopt;
     }
     Line l;
+    static_cast<SaleLine&>(l) = saleLineOf(q);
     l.id = q.fieldText("id");
-    l.goods = q.fieldText("g_sn");
-    l.batch = {q.fieldText("t_yxq"), q.fieldText("t_ph"), q.fieldText("t_scrq"),
-               q.fieldText("t_mjph")};
-    l.factor = q.fieldFloat("g_zhxs");
+    l.batch = {l.expiry, l.batchNumber, l.produced, l.sterilisation};
     if (l.factor <= 0) l.factor = 1;
-    l.cost = q.fieldFloat("ls_cbj");
-    l.listPrice = q.fieldFloat("ls_lsj");
-    l.unit = q.fieldText("dw_name");
-    l.barcode = q.fieldText("g_sptm");
-    l.gift = q.fieldText("t_zp");
-    l.note = q.fieldText("t_cfsm");
-    l.buyer = q.fieldText("ls_xm");
-    l.idCard = q.fieldText("ls_cardno");
-    l.prescription = q.fieldText("t_cfhm");
-    l.address = q.fieldText("t_addr");
-    l.mobile = q.fieldText("t_mobile");
-    l.pharmacist = q.fieldText("t_yaoshi");
     q.close();
     return l;
 }
@@ -161,7 +142,7 @@ void rewriteLine(TF_DataModule& db, const Line& line, const Batch& batch, double
                n + ",ls_zsl=" + sqlNumber(qty * line.factor) + ",ls_dzl=" + sqlNumber(rate) +
                ",ls_dj=" + sqlNumber(listPrice) + ",ls_zje=" + amount + ",ls_je=" + amount +
                ",ls_zhje=" + amount + ",ls_taxdj=" + sqlNumber(listPrice) +
-               ",ls_zcb=" + sqlNumber(qty * line.cost) + ",t_yxq=" + sqlQuote(batch.expiry) +
+               ",ls_zcb=" + sqlNumber(qty * line.unitCost) + ",t_yxq=" + sqlQuote(batch.expiry) +
                ",t_ph=" + sqlQuote(batch.number) + ",t_scrq=" + sqlQuote(batch.produced) +
                ",t_mjph=" + sqlQuote(batch.sterilisation) + " where id=" + line.id);
 }
@@ -172,20 +153,16 @@ void appendSplitLine(PosContext& ctx, const SaleScreen& screen, const Line& line
                      const Piece& piece, double baseCost, double listPrice, double price,
                      double rate) {
     const double qty = piece.base / line.factor;
-    SaleLine split;
+    // The edited line's goods, unit, list price, gift mark and registration.
+    SaleLine split = line;
     split.number = screen.saleNumber;
-    split.goods = line.goods;
     split.operatorName = ctx.session.operatorName;
-    split.unit = line.unit;
-    split.barcode = line.barcode;
-    split.factor = line.factor;
     split.price = listPrice;
     split.rate = rate;
     split.discountedPrice = price;
     split.qty = qty;
     split.baseQty = piece.base;
     split.amount = qty * price;
-    split.listPrice = line.listPrice;
     split.unitCost = baseCost * line.factor;
     split.baseCost = baseCost;
     split.totalCost = baseCost * piece.base;
@@ -193,14 +170,7 @@ void appendSplitLine(PosContext& ctx, const SaleScreen& screen, const Line& line
     split.batchNumber = piece.batch.number;
     split.produced = piece.batch.produced;
     split.sterilisation = piece.batch.sterilisation;
-    split.gift = line.gift;
-    split.note = line.note;
-    split.buyerName = line.buyer;
-    split.buyerIdCard = line.idCard;
-    split.prescriptionNo = line.prescription;
-    split.buyerAddress = line.address;
-    split.buyerMobile = line.mobile;
-    split.pharmacistName = line.pharmacist;
+    split.barcodeNote.clear();
     insertSaleLine(ctx.db, split);
 }
 

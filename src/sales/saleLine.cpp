@@ -1,6 +1,7 @@
 #include "sales/saleLine.h"
 
 #include "database/dataModule.h"
+#include "database/sessionState.h"
 #include "database/sqlText.h"
 
 namespace pos {
@@ -64,6 +65,49 @@ void add(std::string& list, const std::string& item) {
 }
 
 }  // namespace
+
+SaleLine saleLineOf(const Query& q) {
+    SaleLine l;
+    l.number = q.fieldText("gl_djh");
+    l.goods = q.fieldText("g_sn");
+    l.operatorName = q.fieldText("a_name");
+    l.unit = q.fieldText("dw_name");
+    l.barcode = q.fieldText("g_sptm");
+    l.factor = q.fieldFloat("g_zhxs");
+    l.price = q.fieldFloat("ls_dj");
+    l.rate = q.fieldFloat("ls_dzl");
+    l.discountedPrice = q.fieldFloat("ls_dhdj");
+    l.qty = q.fieldFloat("ls_sl");
+    l.baseQty = q.fieldFloat("ls_zsl");
+    l.amount = q.fieldFloat("ls_zje");
+    l.listPrice = q.fieldFloat("ls_lsj");
+    l.unitCost = q.fieldFloat("ls_cbj");
+    l.baseCost = q.fieldFloat("ls_cbj2");
+    l.totalCost = q.fieldFloat("ls_zcb");
+    l.expiry = q.fieldText("t_yxq");
+    l.batchNumber = q.fieldText("t_ph");
+    l.produced = q.fieldText("t_scrq");
+    l.sterilisation = q.fieldText("t_mjph");
+    l.gift = q.fieldText("t_zp");
+    l.note = q.fieldText("t_cfsm");
+    l.barcodeNote = q.fieldText("g_tmbz");
+    l.buyerName = q.fieldText("ls_xm");
+    l.buyerIdCard = q.fieldText("ls_cardno");
+    l.prescriptionNo = q.fieldText("t_cfhm");
+    l.buyerAddress = q.fieldText("t_addr");
+    l.buyerMobile = q.fieldText("t_mobile");
+    l.pharmacistName = q.fieldText("t_yaoshi");
+    return l;
+}
+
+void registerBuyer(SaleLine& line, const SessionState& s) {
+    line.buyerName = s.buyerName;
+    line.buyerIdCard = s.buyerIdCard;
+    line.prescriptionNo = s.prescriptionNo;
+    line.buyerAddress = s.buyerAddress;
+    line.buyerMobile = s.buyerMobile;
+    line.pharmacistName = s.pharmacistName;
+}
 
 void insertSaleLine(TF_DataModule& db, const SaleLine& l) {
     auto text = [](const std::string& v) { return Value::text(v); };

@@ -9,6 +9,8 @@
 namespace pos {
 
 class TF_DataModule;
+class Query;
+struct SessionState;
 
 struct SaleLine {
     std::string number;          // gl_djh
@@ -36,6 +38,12 @@ struct SaleLine {
     std::string buyerName, buyerIdCard, prescriptionNo, buyerAddress, buyerMobile,
         pharmacistName;  // ls_xm ls_cardno t_cfhm t_addr t_mobile t_yaoshi
 };
+
+// The working line at the current row of `q`, a select of jxc_lsxssp.
+SaleLine saleLineOf(const Query& q);
+
+// The buyer's registration of the sale in progress, for a new line.
+void registerBuyer(SaleLine& line, const SessionState& session);
 
 // Writes `line` as a new working line (tax 0, values bound as they are).
 void insertSaleLine(TF_DataModule& db, const SaleLine& line);

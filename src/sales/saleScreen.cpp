@@ -345,12 +345,7 @@ bool SaleScreen::selectGoods(int rowIndex, RegistrationPrompt& prompt) {
     line.sterilisation = row.fieldText("t_mjph");
     line.note = *note;
     line.barcodeNote = barcodeNote;
-    line.buyerName = s.buyerName;
-    line.buyerIdCard = s.buyerIdCard;
-    line.prescriptionNo = s.prescriptionNo;
-    line.buyerAddress = s.buyerAddress;
-    line.buyerMobile = s.buyerMobile;
-    line.pharmacistName = s.pharmacistName;
+    registerBuyer(line, s);
     insertSaleLine(db, line);
     // Totals first: they round the amounts the grid then shows.
     updateBottomHjje();
