@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   g++ cmake make ccache pkg-config clang-format
   libsqlite3-dev sqlite3
+  libcups2-dev cups cups-client cups-filters
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev
   fonts-wqy-microhei

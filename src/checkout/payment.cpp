@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "checkout/printSettings.h"
 #include "common/numberFormats.h"
 #include "common/textGuards.h"
 #include "database/dataModule.h"
@@ -54,16 +55,8 @@ PaymentContext paymentContextOf(const SaleScreen& screen) {
 }
 
 ReceiptDefaults loadReceiptDefaults(PosContext& ctx) {
-    ReceiptDefaults defaults;
-    ctx.db.openSelect("select pp_zjdy,pp_fs from jxc_posprint");
-    Query& q = ctx.db.QuerySelect;
-    if (!q.isEmpty()) {
-        q.first();
-        defaults.print = isTrue(q.fieldText("pp_zjdy"));
-        defaults.copies = static_cast<int>(q.fieldInt("pp_fs"));
-    }
-    q.close();
-    return defaults;
+    const PrintSettings settings = loadPrintSettings(ctx);
+    return {settings.printAfterCheckout, settings.copies};
 }
 
 double loadRoundingOffLimit(PosContext& ctx) {

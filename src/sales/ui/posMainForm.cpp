@@ -18,6 +18,7 @@
 
 #include "checkout/cashDrawer.h"
 #include "checkout/payment.h"
+#include "checkout/ui/posprinset.h"
 #include "checkout/ui/posxs_fk.h"
 #include "common/operationLog.h"
 #include "common/textGuards.h"
@@ -39,6 +40,7 @@
 #include "platform/clock.h"
 #include "platform/makerInfo.h"
 #include "platform/messages.h"
+#include "platform/printing.h"
 #include "platform/programDir.h"
 #include "sales/heldSales.h"
 #include "sales/ui/keyCodes.h"
@@ -95,7 +97,7 @@ void fill(QComboBox* box, const ComboItems& items, int selected) {
 }  // namespace
 
 TF_PosMainForm::TF_PosMainForm(PosContext& ctx, QWidget* parent)
-    : QMainWindow(parent), ctx_(ctx), sale_(ctx, display_) {
+    : QMainWindow(parent), ctx_(ctx), display_(ctx.params), sale_(ctx, display_) {
     buildLayout();
     // The window shows the sale: whatever an operation changed is shown again.
     sale_.changed = [this] { refresh(); };
@@ -125,7 +127,7 @@ void TF_PosMainForm::buildLayout() {
     menu->addAction("商品列表字体设置(&L)", this, &TF_PosMainForm::setGridFont);
     menu->addAction("打印当前收银员明细(&M)", this, [this] { notYet("打印当前收银员明细"); });
     menu->addAction("快捷键设置(&N)", this, &TF_PosMainForm::setShortcutKeys);
-    menu->addAction("打印设置(&O)", this, [this] { notYet("打印设置"); });
+    menu->addAction("打印设置(&O)", this, &TF_PosMainForm::printSettings);
     menu->addAction("修改密码(&P)", this, &TF_PosMainForm::changePassword);
     menu->addAction("补打小票(&Q)", this, [this] { notYet("补打小票"); });
     menu->addAction("挂账查询(&R)", this, &TF_PosMainForm::recallHeld);
@@ -566,9 +568,7 @@ void TF_PosMainForm::setStaffLists(const ComboItems& optometrists, const ComboIt
     sale_.setStaffLists(optometrists, processors, salespersons);
 }
 
-void TF_PosMainForm::initCustomerDisplay() {
-    // The pole display is driven by the checkout, built with it.
-}
+void TF_PosMainForm::initCustomerDisplay() { ComKxInit(ctx_); }
 
 void TF_PosMainForm::newSale() { setInitValue(""); }
 
@@ -649,6 +649,16 @@ void TF_PosMainForm::tickClock() {
 void TF_PosMainForm::changePassword() {
     if (!pwdModi_) pwdModi_ = new TF_PwdModi(ctx_, this);  // kept for the run
     pwdModi_->exec();
+}
+
+void TF_PosMainForm::printSettings() {
+    if (!prinSet_) {  // kept for the run
+        prinSet_ = new TF_PosPrinSet(ctx_, this);
+        prinSet_->installedPrinters = [] { return installedPrinters(); };
+    }
+    ctx_.session.dialogResult = "posxs";
+    prinSet_->exec();
+    ctx_.session.dialogResult.clear();
 }
 
 void TF_PosMainForm::setShortcutKeys() {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "checkout/poleDisplay.h"
 #include "sales/customerDisplay.h"
 #include "sales/lineEdit.h"
 #include "sales/saleScreen.h"
@@ -28,6 +29,7 @@ class TF_Posxs_Fk;
 class TF_Posxs_Jg;
 class TF_PwdModi;
 class TF_PosKey;
+class TF_PosPrinSet;
 class QtSupervisorPrompt;
 class CurrencyEdit;
 
@@ -129,6 +131,7 @@ class TF_PosMainForm : public QMainWindow, public SalesWindowSetup {
     void tickClock();
     void changePassword();
     void setShortcutKeys();
+    void printSettings();
     void posFk();
     void payKey();
     // The window sees every key first: true when the key was one of its functions.
@@ -154,7 +157,7 @@ class TF_PosMainForm : public QMainWindow, public SalesWindowSetup {
     void entered();
 
     PosContext& ctx_;
-    NoCustomerDisplay display_;
+    PoleDisplay display_;
     SaleScreen sale_;
     KeyTable keys_;
     std::unique_ptr<QtRegistrationPrompt> registration_;
@@ -162,6 +165,7 @@ class TF_PosMainForm : public QMainWindow, public SalesWindowSetup {
     TF_Posxs_Jg* heldSales_ = nullptr;
     TF_PwdModi* pwdModi_ = nullptr;
     TF_PosKey* posKey_ = nullptr;
+    TF_PosPrinSet* prinSet_ = nullptr;
     std::unique_ptr<QtSupervisorPrompt> supervisor_;
     std::optional<LineEditPanel> panel_;
     QTimer clockTimer_;
