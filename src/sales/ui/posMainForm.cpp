@@ -20,6 +20,7 @@
 #include "checkout/payment.h"
 #include "checkout/ui/posprinset.h"
 #include "checkout/ui/posxs_fk.h"
+#include "checkout/ui/receiptPrinting.h"
 #include "common/operationLog.h"
 #include "common/textGuards.h"
 #include "common/ui/currencyEdit.h"
@@ -680,7 +681,15 @@ void TF_PosMainForm::posFk() {
     sale_.updateBottomHjje();
     if (!checkBeforePayment(ctx_, sale_.saleNumber, sale_.warehouseCode())) return;
     if (ctx_.params.openDrawerOnPayment) openQx(ctx_);
-    if (!payment_) payment_ = new TF_Posxs_Fk(ctx_, this);  // kept for the run
+    if (!payment_) {  // kept for the run
+        payment_ = new TF_Posxs_Fk(ctx_, this);
+        payment_->printReceipt = [this](const std::string& number, int copies) {
+            printReceiptOf(ctx_, this, number, copies);
+        };
+        payment_->printOpticalSlip = [this](const std::string& number) {
+            printReceiptOf(ctx_, this, number, -1);
+        };
+    }
     // A posted sale is in the books: the screen moves on whatever follows.
     if (payment_->settle(paymentContextOf(sale_))) setInitValue("");
 }

@@ -7,9 +7,11 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QtTest>
+#include <memory>
 
 #include "checkout/ui/posxs_fk.h"
 #include "common/ui/currencyEdit.h"
+#include "common/ui/reportPreview.h"
 #include "common/ui/skinApplier.h"
 #include "database/ui/gridFooterBar.h"
 #include "database/ui/queryModel.h"
@@ -20,6 +22,23 @@
 using namespace pos;
 
 namespace {
+// The demo shop previews its receipts: the preview that opens after a payment
+// is counted and closed. It is watched for, since the payment runs its own
+// event loops before the preview opens.
+void closePreviewSoon(int& previews) {
+    auto* watch = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(watch, &QTimer::timeout, [watch, tries, &previews] {
+        auto* p = qobject_cast<TF_ReportPreview*>(QApplication::activeModalWidget());
+        if (p) {
+            ++previews;
+            QTest::keyClick(p, Qt::Key_Escape);
+        }
+        if (p || ++*tries > 500) watch->deleteLater();
+    });
+    watch->start(10);
+}
+
 void scan(TF_PosMainForm& form, const QString& code) {
     QTest::keyClicks(form.tbh, code);
     QTest::keyRelease(form.tbh, Qt::Key_Return);
@@ -131,17 +150,19 @@ class SalesWindowTest : public QObject {
         scan(form, "2001000000104");
         scan(form, "2001000000128");
         const std::string number = form.gldjh->text().toStdString();
-        int windows = 0;
+        int windows = 0, previews = 0;
         // The payment window is modal: confirm it with F5, twice, as a hurried cashier would.
         QTimer::singleShot(0, [&] {
             QWidget* w = QApplication::activeModalWidget();
             if (!w) return;
             ++windows;
+            closePreviewSoon(previews);
             QTest::keyClick(w, Qt::Key_F5);
             if (QApplication::activeModalWidget() == w) QTest::keyClick(w, Qt::Key_F5);
         });
         QTest::keyClick(form.tbh, Qt::Key_F5);
         QCOMPARE(windows, 1);
+        QCOMPARE(previews, 1);  // the receipt, previewed as the demo shop wants
         QCOMPARE(store.value("select count(*) from jxc_posxsd where gl_djh='" + number + "'"),
                  std::string("1"));
         QCOMPARE(store.value("select pos_yfje from jxc_posxsd where gl_djh='" + number + "'"),
@@ -176,10 +197,12 @@ class SalesWindowTest : public QObject {
         QVERIFY(!form.comCk->isEnabled());
 
         QString due;
+        int previews = 0;
         QTimer::singleShot(0, [&] {
             QWidget* w = QApplication::activeModalWidget();
             if (!w) return;
             due = static_cast<TF_Posxs_Fk*>(w)->yfje->text();
+            closePreviewSoon(previews);
             QTest::keyClick(w, Qt::Key_F5);
         });
         QTest::keyClick(form.tbh, Qt::Key_F5);

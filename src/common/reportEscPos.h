@@ -1,0 +1,28 @@
+#pragma once
+// The ESC/POS back-end: the bytes a thermal receipt printer prints a layout
+// from, Chinese text in GB18030.
+//
+//   1B 40          ESC @     initialise (at the start)
+//   1C 26          FS &      Chinese character mode
+//   1B 45 n        ESC E n   bold on (1) or off (0), where it changes
+//   1D 21 n        GS ! n    double width and height (0x11) or normal (0x00)
+//   0A             LF        after each line
+//   1B 64 04       ESC d 4   at a cut mark: feed four lines past the cutter,
+//   1D 56 01       GS V 1    then a partial cut
+//   1B 70 00 3F 3F ESC p     at a drawer mark: pulse drawer pin 2, 126 ms on, 126 ms off
+//
+// Bold and size are set back to normal at the end of the document.
+#include <string>
+#include <string_view>
+
+#include "common/reportLayout.h"
+
+namespace pos {
+
+// UTF-8 to GB18030 (the yen sign ¥ becomes the full-width ￥ first, which
+// receipt printers' Chinese fonts have); an unconvertible character becomes "?".
+std::string toGb18030(std::string_view utf8);
+
+std::string escPosBytes(const ReportLayout& layout);
+
+}  // namespace pos

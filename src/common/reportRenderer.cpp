@@ -1,0 +1,297 @@
+#include "common/reportRenderer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "common/reportEscPos.h"
+#include "database/query.h"
+#include "database/rounding.h"
+#include "database/value.h"
+#include "platform/clock.h"
+#include "platform/programDir.h"
+
+namespace pos {
+namespace {
+
+bool sameName(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string trimmed(const std::string& s) {
+    const std::size_t a = s.find_first_not_of(' ');
+    if (a == std::string::npos) return {};
+    return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+// A number with the decimals of a pattern such as "0.00"; other text as it is.
+std::string withPattern(const std::string& text, const std::string& pattern) {
+    double v = 0;
+    if (pattern.empty() || !parseNumber(text, v)) return text;
+    const std::size_t point = pattern.find('.');
+    const int decimals = point == std::string::npos ? 0 : int(pattern.size() - point - 1);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, roundDec(v, decimals));
+    std::string s = buf;
+    if (s.find_first_not_of("-0.") == std::string::npos && s[0] == '-') s.erase(0, 1);
+    return s;
+}
+
+std::string dropTrailingBlanks(std::string s) {
+    const std::size_t end = s.find_last_not_of(' ');
+    s.erase(end == std::string::npos ? 0 : end + 1);
+    return s;
+}
+
+}  // namespace
+
+std::string reportFolder() { return programDirectory() + "report/"; }
+
+int ReportTable::columnIndex(const std::string& name) const {
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (sameName(columns[i], name)) return static_cast<int>(i);
+    return -1;
+}
+
+ReportTable snapshotOf(const Query& q) {
+    ReportTable t;
+    if (!q.active()) return t;
+    t.columns = q.columns();
+    for (int r = 0; r < q.recordCount(); ++r) {
+        std::vector<std::string> row;
+        for (std::size_t c = 0; c < t.columns.size(); ++c)
+            row.push_back(q.valueAt(r, static_cast<int>(c)).asText());
+        t.rows.push_back(std::move(row));
+    }
+    return t;
+}
+
+bool ReportRenderer::load(const std::string& path) {
+    clear();
+    path_ = path;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream text;
+    text << in.rdbuf();
+    template_ = parseReportTemplate(text.str());
+    return true;
+}
+
+void ReportRenderer::loadText(const std::string& text) {
+    clear();
+    template_ = parseReportTemplate(text);
+}
+
+void ReportRenderer::clear() {
+    template_ = {};
+    path_.clear();
+}
+
+void ReportRenderer::setVariable(const std::string& name, const std::string& value) {
+    variables_[name] = value;
+}
+
+std::string ReportRenderer::variable(const std::string& name) const {
+    const auto it = variables_.find(name);
+    if (it != variables_.end()) return it->second;
+    for (const auto& [key, v] : variables_)
+        if (sameName(key, name)) return v;
+    return {};
+}
+
+void ReportRenderer::bindDataSet(const std::string& name, const Query& query) {
+    dataSets_[name] = Binding{&query, {}};
+}
+
+void ReportRenderer::bindDataSet(const std::string& name, ReportTable rows) {
+    dataSets_[name] = Binding{nullptr, std::move(rows)};
+}
+
+ReportTable ReportRenderer::dataSet(const std::string& name) const {
+    const auto it = dataSets_.find(name);
+    if (it == dataSets_.end()) return {};
+    return it->second.query ? snapshotOf(*it->second.query) : it->second.rows;
+}
+
+void ReportRenderer::close() {
+    dataSets_.clear();
+    variables_.clear();
+}
+
+std::string ReportRenderer::value(const std::string& name, const Row& row) const {
+    if (row.table) {
+        const int c = row.table->columnIndex(name);
+        if (c >= 0) return row.table->rows[static_cast<std::size_t>(row.index)][c];
+        if (name == "row") return std::to_string(row.index + 1);
+    }
+    const std::size_t dot = name.find('.');
+    if (dot != std::string::npos) {
+        // data set.field: the current row inside its band, else the first row.
+        const ReportTable table = dataSet(name.substr(0, dot));
+        const int c = table.columnIndex(name.substr(dot + 1));
+        if (c < 0 || table.rows.empty()) return {};
+        const bool inBand = row.table && sameName(row.dataSet, name.substr(0, dot)) &&
+                            row.index < static_cast<int>(table.rows.size());
+        return table.rows[inBand ? static_cast<std::size_t>(row.index) : 0][c];
+    }
+    const std::string v = variable(name);
+    if (!v.empty() || variables_.count(name)) return v;
+    if (clock_ && name == "now") return clock_->now().dateTime();
+    if (clock_ && name == "today") return clock_->now().date();
+    return {};
+}
+
+// One placeholder without its brackets: name, name:pattern, sum(ds,field),
+// count(ds).
+std::string ReportRenderer::placeholder(const std::string& inner, const Row& row) const {
+    std::string expr = inner, pattern;
+    const std::size_t close = inner.rfind(')');
+    const std::size_t colon = inner.find(':', close == std::string::npos ? 0 : close);
+    if (colon != std::string::npos) {
+        expr = trimmed(inner.substr(0, colon));
+        pattern = trimmed(inner.substr(colon + 1));
+    }
+    expr = trimmed(expr);
+    const std::size_t open = expr.find('(');
+    if (open != std::string::npos && expr.back() == ')') {
+        const std::string fn = trimmed(expr.substr(0, open));
+        std::string args = expr.substr(open + 1, expr.size() - open - 2);
+        const std::size_t comma = args.find(',');
+        const std::string ds = trimmed(args.substr(0, comma));
+        const std::string field =
+            comma == std::string::npos ? std::string() : trimmed(args.substr(comma + 1));
+        const ReportTable table = dataSet(ds);
+        if (sameName(fn, "count")) return std::to_string(table.rows.size());
+        if (sameName(fn, "sum")) {
+            const int c = table.columnIndex(field);
+            double total = 0;
+            if (c >= 0)
+                for (const auto& r : table.rows) total += numberOrZero(r[c]);
+            return withPattern(formatNumber(roundDec(total, 6)), pattern);
+        }
+        return {};
+    }
+    return withPattern(value(expr, row), pattern);
+}
+
+std::string ReportRenderer::expand(const std::string& text, const Row& row) const {
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text.compare(i, 2, "[[") == 0) {
+            out += '[';
+            i += 2;
+            continue;
+        }
+        if (text[i] == '[') {
+            const std::size_t end = text.find(']', i);
+            if (end != std::string::npos) {
+                out += placeholder(text.substr(i + 1, end - i - 1), row);
+                i = end + 1;
+                continue;
+            }
+        }
+        out += text[i++];
+    }
+    return out;
+}
+
+void ReportRenderer::renderItems(const std::vector<ReportItem>& items, const Row& row, int width,
+                                 ReportLayout& out) const {
+    for (const ReportItem& item : items) {
+        if (!item.condition.empty()) {
+            const std::string v = value(item.condition, row);
+            double number = 0;
+            if (v.empty() || (parseNumber(v, number) && number == 0)) continue;
+        }
+        const int cells = item.doubleSize ? width / 2 : width;
+        auto add = [&](std::string text) {
+            ReportLine line;
+            line.text = dropTrailingBlanks(std::move(text));
+            line.bold = item.bold;
+            line.doubleSize = item.doubleSize;
+            out.lines.push_back(std::move(line));
+        };
+        switch (item.kind) {
+            case ReportItem::Kind::Text:
+                for (const std::string& piece : wrapCells(expand(item.text, row), cells))
+                    add(fitCells(piece, cells, item.align));
+                break;
+            case ReportItem::Kind::Rule: {
+                const int w = std::max(1, textCells(item.text));
+                std::string rule;
+                for (int i = 0; i + w <= cells; i += w) rule += item.text;
+                add(rule);
+                break;
+            }
+            case ReportItem::Kind::Blank:
+                for (int i = 0; i < item.count; ++i) add({});
+                break;
+            case ReportItem::Kind::Cut:
+                out.lines.push_back({ReportLine::Kind::Cut, {}, false, false});
+                break;
+            case ReportItem::Kind::Drawer:
+                out.lines.push_back({ReportLine::Kind::Drawer, {}, false, false});
+                break;
+            case ReportItem::Kind::Row: {
+                const std::size_t n = item.columns.size();
+                int fixed = static_cast<int>(n) - 1, stars = 0;
+                for (const ReportColumn& c : item.columns) {
+                    fixed += c.width;
+                    if (c.width == 0) ++stars;
+                }
+                const int rest = std::max(0, cells - fixed);
+                std::vector<std::vector<std::string>> pieces(n);
+                std::vector<int> widths(n);
+                std::size_t height = 1;
+                int starsLeft = stars, restLeft = rest;
+                for (std::size_t i = 0; i < n; ++i) {
+                    const ReportColumn& c = item.columns[i];
+                    int w = c.width;
+                    if (w == 0) {
+                        w = restLeft / starsLeft;
+                        restLeft -= w;
+                        --starsLeft;
+                    }
+                    widths[i] = w;
+                    const std::string text =
+                        i < item.cells.size() ? expand(item.cells[i], row) : std::string();
+                    pieces[i] =
+                        c.wrap ? wrapCells(text, std::max(1, w)) : std::vector<std::string>{text};
+                    height = std::max(height, pieces[i].size());
+                }
+                for (std::size_t k = 0; k < height; ++k) {
+                    std::string line;
+                    for (std::size_t i = 0; i < n; ++i) {
+                        if (i > 0) line += ' ';
+                        const std::string text = k < pieces[i].size() ? pieces[i][k] : "";
+                        line += fitCells(text, widths[i], item.columns[i].align);
+                    }
+                    add(line);
+                }
+                break;
+            }
+            case ReportItem::Kind::Band: {
+                const ReportTable table = dataSet(item.text);
+                for (std::size_t r = 0; r < table.rows.size(); ++r)
+                    renderItems(item.body, Row{&table, static_cast<int>(r), item.text}, width, out);
+                break;
+            }
+        }
+    }
+}
+
+ReportLayout ReportRenderer::render(int width) const {
+    ReportLayout layout;
+    layout.width = width;
+    renderItems(template_.items, Row{}, width, layout);
+    return layout;
+}
+
+std::string ReportRenderer::renderEscPos(int width) const { return escPosBytes(render(width)); }
+
+}  // namespace pos

@@ -1,0 +1,239 @@
+#include "checkout/receipt.h"
+
+#include <gtest/gtest.h>
+
+#include "checkout/salePosting.h"
+#include "common/defaultLookups.h"
+#include "common/reportEscPos.h"
+#include "sales/customerDisplay.h"
+#include "sales/lineChecks.h"
+#include "sales/saleScreen.h"
+#include "support/reportGolden.h"
+#include "support/testStore.h"
+
+namespace pos::test {
+namespace {
+
+class NoRegistration : public RegistrationPrompt {
+  public:
+    BuyerRegistration ask() override { return {}; }
+};
+
+struct Tenders {
+    double cash = 0, wechat = 0, bank = 0, alipay = 0;
+    std::string change = "0";
+};
+
+class ReceiptTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        loadSystemParameters(store.ctx, {});
+        ASSERT_EQ(ResetOutcome::Ready, screen.setInitValue(""));
+    }
+    void scan(const std::string& code) {
+        ASSERT_EQ(LookupOutcome::Added, screen.setFilterGoods(code, prompt)) << code;
+    }
+    SaleToPost sale(const Tenders& t) {
+        SaleToPost s;
+        s.number = screen.saleNumber;
+        s.amountDue = screen.total;
+        s.cash = t.cash;
+        s.wechat = t.wechat;
+        s.bank = t.bank;
+        s.alipay = t.alipay;
+        s.change = t.change;
+        s.warehouse = screen.warehouseCode();
+        s.salesperson = getComboValue(screen.guides, screen.guide);
+        return s;
+    }
+    // A new sale of one goods at `price`, posted with the tenders.
+    std::string postOne(double price, const Tenders& t) {
+        store.db.execSql("update jxc_goods set g_sj=" + std::to_string(price) +
+                         " where g_sn='10000011'");
+        EXPECT_EQ(ResetOutcome::Ready, screen.setInitValue(""));
+        scan("2001000000111");  // 电子体温计
+        return postSale(store.ctx, sale(t));
+    }
+    ReceiptDocument receipt(const std::string& number, int copies) {
+        return printReceipt(store.ctx, number, copies, kTemplateDir);
+    }
+
+    TestStore store;
+    NoCustomerDisplay display;
+    NoRegistration prompt;
+    SaleScreen screen{store.ctx, display};
+};
+
+TEST_F(ReceiptTest, PaymentMethodNamesTheTenderOrACombination) {
+    const struct {
+        Tenders tenders;
+        const char* text;
+    } cases[] = {
+        {{.cash = 89}, "现金结账"},
+        {{.cash = 50, .wechat = 39}, "联合结账"},
+        {{.wechat = 89}, "微信结账"},
+        {{.bank = 89}, "银行卡结账"},
+        {{.alipay = 89}, "支付宝结账"},
+        {{.bank = 40, .alipay = 49}, "联合结账"},
+        {{}, ""},  // nothing tendered
+    };
+    for (const auto& c : cases) {
+        const std::string n = postOne(89, c.tenders);
+        const ReceiptDocument doc = receipt(n, 1);
+        EXPECT_EQ(c.text, doc.variables.at("zffs")) << n;
+    }
+}
+
+// sfje is what the customer handed over: the amount paid plus the change.
+TEST_F(ReceiptTest, TenderedChangeAndCapitals) {
+    const struct {
+        double cash;
+        const char* change;
+        const char* sfje;
+        const char* zlje;
+    } cases[] = {
+        {100, "12.5", "100", "12.5"},
+        {87.5, "0", "87.5", ""},
+        {92.5, "5", "92.5", "5"},
+    };
+    for (const auto& c : cases) {
+        const std::string n = postOne(87.5, {.cash = c.cash, .change = c.change});
+        const ReceiptDocument doc = receipt(n, 1);
+        EXPECT_EQ(c.sfje, doc.variables.at("sfje")) << c.cash;
+        EXPECT_EQ(c.zlje, doc.variables.at("zlje")) << c.cash;
+        EXPECT_EQ("87.5", doc.variables.at("yfje"));
+        EXPECT_EQ(std::to_string(static_cast<int>(c.cash)).substr(0, 2),
+                  doc.variables.at("fkje").substr(0, 2));
+        EXPECT_EQ("捌拾柒元伍角", doc.variables.at("yf"));
+        EXPECT_EQ("捌拾柒元伍角", doc.variables.at("sf"));  // pos_sfje: paid, without change
+        EXPECT_EQ("0", doc.variables.at("mlje"));
+    }
+}
+
+TEST_F(ReceiptTest, CopiesPreviewAndTheTemplateTaken) {
+    const std::string n = postOne(25, {.cash = 25});
+    auto setting = [&](const std::string& set) {
+        store.db.execSql("update jxc_posprint set " + set);
+    };
+    const struct {
+        const char* settings;  // after the demo's (80 mm, preview on)
+        int copies;
+        const char* templateName;
+        int width;
+        int printed;
+        bool preview;
+    } cases[] = {
+        {"pp_kd=1", 2, "posxp", 48, 2, true},
+        {"pp_bzxx=0", 2, "posxp", 48, 2, false},
+        {"pp_bzxx=0", 0, "posxp", 48, 0, false},  // prints nothing
+        {"pp_bzxx=1", 0, "posxp", 48, 0, true},   // but the preview shows it
+        {"pp_kd=0", 1, "posxp58", 32, 1, true},
+        {"pp_kd=0", -1, "pospjd", 32, 1, true},  // the optical slip, once, even at 58 mm
+        {"pp_kd=1", -1, "pospjd", 48, 1, true},
+    };
+    for (const auto& c : cases) {
+        setting(c.settings);
+        const ReceiptDocument doc = receipt(n, c.copies);
+        SCOPED_TRACE(std::string(c.settings) + " copies " + std::to_string(c.copies));
+        EXPECT_EQ(c.templateName, doc.templateName);
+        EXPECT_EQ(kTemplateDir + c.templateName + ".rpt", doc.templatePath);
+        EXPECT_EQ(c.width, doc.width);
+        EXPECT_EQ(c.printed, doc.copies);
+        EXPECT_EQ(c.preview, doc.preview);
+        EXPECT_FALSE(doc.layout.empty());
+        EXPECT_EQ(c.width, doc.layout.width);
+    }
+
+    // Without settings: 80 mm, no titles, no preview.
+    store.db.execSql("delete from jxc_posprint");
+    ReceiptDocument doc = receipt(n, 1);
+    EXPECT_EQ("posxp", doc.templateName);
+    EXPECT_FALSE(doc.preview);
+    EXPECT_EQ("", doc.variables.at("bt1"));
+    EXPECT_EQ("", doc.variables.at("jz2"));
+
+    // A missing template prints an empty document; the variables are still set.
+    doc = printReceipt(store.ctx, n, 1, "no-such-folder/");
+    EXPECT_TRUE(doc.layout.empty());
+    EXPECT_EQ("25", doc.variables.at("yfje"));
+    EXPECT_EQ(1, doc.lines.rows.size());
+    EXPECT_FALSE(store.db.Q_GoodsPrin.active());  // closed after rendering
+}
+
+TEST_F(ReceiptTest, MemberVariablesAreTheAccountAfterThePosting) {
+    std::string n = postOne(25, {.cash = 25});
+    ReceiptDocument doc = receipt(n, 1);
+    for (const char* v : {"hybh", "hyye", "hyjf", "hytele", "hymobile", "hyname", "bcjf", "zjf"})
+        EXPECT_EQ("", doc.variables.at(v)) << v;
+
+    EXPECT_EQ(ResetOutcome::Ready, screen.setInitValue(""));
+    scan("2001000000111");
+    SaleToPost s = sale({.cash = 25});
+    s.memberNumber = "8800001";
+    n = postSale(store.ctx, s);
+    doc = receipt(n, 1);
+    EXPECT_EQ("8800001", doc.variables.at("hybh"));
+    EXPECT_EQ("张伟", doc.variables.at("hyname"));
+    EXPECT_EQ("13800000001", doc.variables.at("hymobile"));
+    const std::string points = store.value("select hy_jf from jxc_hyxx where hy_bh='8800001'");
+    EXPECT_EQ(points, doc.variables.at("hyjf"));
+    EXPECT_EQ(store.value("select pos_bcjf from jxc_posxsd where gl_djh='" + n + "'"),
+              doc.variables.at("bcjf"));
+    EXPECT_NE("", doc.variables.at("zjf"));
+}
+
+// The demo sale's receipts against the golden files: the variables and lines
+// printReceipt gives the template (input.txt) and what it prints.
+TEST_F(ReceiptTest, DemoSaleReceipts) {
+    scan("2001000000111");  // 电子体温计 25
+    scan("2001000000128");  // 医用棉签 3
+    scan("2001000000128");
+    scan("2001000000142");  // 保温杯 59
+    scan("2001000000135");  // 环保购物袋 1
+    SaleToPost s = sale({.cash = 50, .wechat = 41});
+    s.change = "0";
+    s.memberNumber = "8800001";
+    s.customerName = "陈静";
+    s.customerPhone = "13612345678";
+    s.optical = {"-2.00", "-2.25", "-0.50", "-0.75", "180", "175", "1.0", "1.0", "62", ""};
+    s.purpose = "远用";
+    s.pickupDate = "2024-06-18";
+    s.opticalRemark = "防蓝光镜片";
+    s.optometristName = "林验光";
+    s.processorName = "周加工";
+    s.sellerName = "吴销售";
+    const std::string n = postSale(store.ctx, s);
+    ASSERT_EQ("91", store.value("select pos_yfje from jxc_posxsd where gl_djh='" + n + "'"));
+
+    const struct {
+        const char* folder;
+        const char* width;
+        int copies;
+        bool escpos;
+    } cases[] = {
+        {"receipt_80", "1", 1, true},
+        {"receipt_58", "0", 1, true},
+        {"optical_slip", "1", -1, false},
+    };
+    for (const auto& c : cases) {
+        store.db.execSql(std::string("update jxc_posprint set pp_kd=") + c.width);
+        const ReceiptDocument doc = receipt(n, c.copies);
+        ReportCase input{doc.templateName, doc.width, c.escpos, doc.variables, {}};
+        input.dataSets[kDataSet1] = doc.lines;
+        const std::filesystem::path dir = kReportGoldenDir / c.folder;
+        if (updatingGoldens()) {
+            writeGolden(dir / "input.txt", formatCase(input));
+            writeGolden(dir / "expected.txt", layoutText(doc.layout));
+            if (c.escpos) writeGolden(dir / "expected.escpos", escPosBytes(doc.layout));
+            continue;
+        }
+        EXPECT_EQ(readGolden(dir / "input.txt"), formatCase(input)) << c.folder;
+        EXPECT_EQ(readGolden(dir / "expected.txt"), layoutText(doc.layout)) << c.folder;
+        if (c.escpos) {
+            EXPECT_EQ(readGolden(dir / "expected.escpos"), escPosBytes(doc.layout)) << c.folder;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace pos::test
