@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "checkout/printSettings.h"
 #include "common/numberFormats.h"
+#include "common/printSettings.h"
 #include "common/textGuards.h"
 #include "database/dataModule.h"
 #include "database/posContext.h"

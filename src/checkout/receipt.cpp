@@ -1,7 +1,7 @@
 #include "checkout/receipt.h"
 
-#include "checkout/printSettings.h"
 #include "common/amountInCapitals.h"
+#include "common/printSettings.h"
 #include "database/dataModule.h"
 #include "database/posContext.h"
 #include "database/rounding.h"

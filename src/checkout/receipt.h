@@ -36,7 +36,4 @@ struct ReceiptDocument {
 ReceiptDocument printReceipt(PosContext& ctx, const std::string& number, int copies,
                              const std::string& folder = reportFolder());
 
-// The template file extension of the report folder.
-inline constexpr const char* kReportExtension = ".rpt";
-
 }  // namespace pos

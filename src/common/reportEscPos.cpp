@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
 
@@ -36,7 +37,7 @@ std::string toGb18030(std::string_view utf8) {
     return out;
 }
 
-std::string escPosBytes(const ReportLayout& layout) {
+std::string escPosBytes(const ReportLayout& layout, EscPosCut cut) {
     std::string out = "\x1b\x40\x1c\x26";
     bool bold = false, twice = false;
     for (const ReportLine& line : layout.lines) {
@@ -54,7 +55,9 @@ std::string escPosBytes(const ReportLayout& layout) {
                 out += '\n';
                 break;
             case ReportLine::Kind::Cut:
-                out += std::string("\x1b\x64\x04\x1d\x56\x01", 6);
+                out += std::string("\x1b\x64", 2);
+                out += static_cast<char>(std::clamp(cut.feedLines, 0, 255));
+                if (cut.cut) out += std::string("\x1d\x56\x01", 3);
                 break;
             case ReportLine::Kind::Drawer:
                 out += std::string("\x1b\x70\x00\x3f\x3f", 5);

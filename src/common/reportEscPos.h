@@ -7,8 +7,8 @@
 //   1B 45 n        ESC E n   bold on (1) or off (0), where it changes
 //   1D 21 n        GS ! n    double width and height (0x11) or normal (0x00)
 //   0A             LF        after each line
-//   1B 64 04       ESC d 4   at a cut mark: feed four lines past the cutter,
-//   1D 56 01       GS V 1    then a partial cut
+//   1B 64 n        ESC d n   at a cut mark: feed n lines past the cutter (4 unless told),
+//   1D 56 01       GS V 1    then a partial cut (unless the printer does not cut)
 //   1B 70 00 3F 3F ESC p     at a drawer mark: pulse drawer pin 2, 126 ms on, 126 ms off
 //
 // Bold and size are set back to normal at the end of the document.
@@ -23,6 +23,12 @@ namespace pos {
 // receipt printers' Chinese fonts have); an unconvertible character becomes "?".
 std::string toGb18030(std::string_view utf8);
 
-std::string escPosBytes(const ReportLayout& layout);
+// What a cut mark does on the shop's printer.
+struct EscPosCut {
+    int feedLines = 4;  // 0 to 255
+    bool cut = true;
+};
+
+std::string escPosBytes(const ReportLayout& layout, EscPosCut cut = {});
 
 }  // namespace pos

@@ -204,7 +204,8 @@ void ReportRenderer::renderItems(const std::vector<ReportItem>& items, const Row
                                  ReportLayout& out) const {
     for (const ReportItem& item : items) {
         if (!item.condition.empty()) {
-            const std::string v = value(item.condition, row);
+            // A remark stored as a blank (as the posting keeps an empty one) is empty.
+            const std::string v = trimmed(value(item.condition, row));
             double number = 0;
             if (v.empty() || (parseNumber(v, number) && number == 0)) continue;
         }

@@ -26,6 +26,9 @@ class Query;
 // The report folder beside the program (with a trailing '/').
 std::string reportFolder();
 
+// The template file extension of the report folder.
+inline constexpr const char* kReportExtension = ".rpt";
+
 inline constexpr const char* kDataSet1 = "frxDBDataset1";
 inline constexpr const char* kDataSet2 = "frxDBDataset2";
 

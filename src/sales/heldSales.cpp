@@ -1,6 +1,7 @@
 #include "sales/heldSales.h"
 
 #include "common/comboLists.h"
+#include "common/printSettings.h"
 #include "common/textGuards.h"
 #include "database/dataModule.h"
 #include "database/posContext.h"
@@ -104,6 +105,23 @@ std::string openHeldSaleLines(PosContext& ctx) {
 
 std::string heldSaleLinesCaption(const std::string& number) {
     return "单据 " + number + " 的详细信息";
+}
+
+ReportLayout heldSalesReport(PosContext& ctx, HeldSalesPrint which, const std::string& from,
+                             const std::string& to, const std::string& folder) {
+    const bool summary = which == HeldSalesPrint::Summary;
+    ReportRenderer report(&ctx.clock);
+    report.load(folder + (summary ? "posjghzb" : "posjgmxb") + kReportExtension);
+    report.setVariable("date1", from);
+    report.setVariable("date2", to);
+    if (summary)
+        report.bindDataSet(kDataSet1, ctx.db.Q_PosJg);
+    else
+        report.bindDataSet(kDataSet2, ctx.db.Q_PosJg2);
+    const ReportLayout layout =
+        report.render(loadPrintSettings(ctx).paperWidth == 0 ? kCells58mm : kCells80mm);
+    report.close();
+    return layout;
 }
 
 bool recallHeldSale(PosContext& ctx, SaleScreen& screen) {

@@ -8,6 +8,9 @@
 #include <functional>
 #include <string>
 
+#include "common/reportLayout.h"
+#include "common/reportRenderer.h"
+
 namespace pos {
 
 struct PosContext;
@@ -50,6 +53,14 @@ std::string openHeldSaleLines(PosContext& ctx);
 
 // "单据 <number> 的详细信息", the caption over the lines.
 std::string heldSaleLinesCaption(const std::string& number);
+
+// The two prints of the held-sales dialog, laid out by the shop's templates
+// "posjghzb" (the list in Q_PosJg, "frxDBDataset1") and "posjgmxb" (the lines
+// in Q_PosJg2, "frxDBDataset2") at the receipt paper's width, with the range
+// as `date1` and `date2` ("yyyy-MM-dd").
+enum class HeldSalesPrint { Summary, Detail };
+ReportLayout heldSalesReport(PosContext& ctx, HeldSalesPrint which, const std::string& from,
+                             const std::string& to, const std::string& folder = reportFolder());
 
 // Recalls the current row of Q_PosJg into `screen`: starts the sale with the
 // held number, attaches its member (labels and memberBalance) or none, and

@@ -74,6 +74,7 @@ TEST(ReportTemplateTest, ConditionalLinesDropWhenEmptyOrZero) {
               render(t, 32, {{"zlje", "5"}, {"hybh", "8800001"}}));
     EXPECT_EQ("末行\n", render(t, 32, {{"zlje", ""}}));
     EXPECT_EQ("末行\n", render(t, 32, {{"zlje", "0"}, {"hybh", ""}}));
+    EXPECT_EQ("末行\n", render(t, 32, {{"zlje", "0.00"}, {"hybh", " "}}));
 }
 
 TEST(ReportTemplateTest, BandsRepeatOverTheRowsInColumns) {

@@ -366,6 +366,44 @@ TEST_F(HeldSalesTest, DeletingAsksFirstAndShowsTheNextHeldSale) {
     EXPECT_TRUE(store.messages.shown().empty());
 }
 
+// The summary lists every held sale with the total of the list; the detail
+// the lines of the current one; both at the receipt paper's width.
+TEST_F(HeldSalesTest, ThePrintsShowTheListAndTheCurrentLines) {
+    const std::string a = holdSale({kTestStrips, kSwabs});
+    const std::string b = holdSale({kSwabs});
+    searchToday();
+    ASSERT_EQ(a, openHeldSaleLines(store.ctx));
+    const std::string today = store.clock.now().date();
+
+    const ReportLayout summary =
+        heldSalesReport(store.ctx, HeldSalesPrint::Summary, today, "2099-01-01");
+    const std::string text = layoutText(summary);
+    EXPECT_EQ(kCells80mm, summary.width);
+    EXPECT_NE(std::string::npos, text.find("解挂单据汇总表"));
+    EXPECT_NE(std::string::npos, text.find("日期：" + today + " 至 2099-01-01"));
+    EXPECT_NE(std::string::npos, text.find(a));
+    EXPECT_NE(std::string::npos, text.find(b));
+    EXPECT_NE(std::string::npos, text.find("记录数：2"));
+    EXPECT_NE(std::string::npos, text.find("95.00"));  // 89 + 3 + 3
+
+    store.db.execSql("update jxc_posprint set pp_kd=0");
+    const ReportLayout detail = heldSalesReport(store.ctx, HeldSalesPrint::Detail, today, today);
+    const std::string lines = layoutText(detail);
+    EXPECT_EQ(kCells58mm, detail.width);
+    EXPECT_NE(std::string::npos, lines.find("解挂单据明细表"));
+    EXPECT_NE(std::string::npos, lines.find("单号：" + a));
+    EXPECT_NE(std::string::npos, lines.find("血糖试纸"));
+    EXPECT_NE(std::string::npos, lines.find("记录数：2"));
+    EXPECT_NE(std::string::npos, lines.find("92.00"));
+    for (const ReportLayout& narrow :
+         {detail, heldSalesReport(store.ctx, HeldSalesPrint::Summary, today, today)})
+        for (const ReportLine& l : narrow.lines) EXPECT_LE(textCells(l.text), kCells58mm) << l.text;
+
+    // A shop without the template prints an empty document.
+    EXPECT_TRUE(
+        heldSalesReport(store.ctx, HeldSalesPrint::Detail, today, today, "/nonexistent/").empty());
+}
+
 TEST_F(HeldSalesTest, StartUpPurgesEarlierDaysUnlessTheShopKeepsThem) {
     store.clock.set({2024, 6, 14, 18, 0, 0});
     screen.setInitValue("");

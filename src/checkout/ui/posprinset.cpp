@@ -6,7 +6,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include "checkout/printSettings.h"
+#include "common/printSettings.h"
 #include "database/posContext.h"
 #include "database/sessionState.h"
 #include "platform/messages.h"

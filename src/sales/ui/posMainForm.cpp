@@ -19,6 +19,7 @@
 #include "checkout/cashDrawer.h"
 #include "checkout/payment.h"
 #include "checkout/ui/posprinset.h"
+#include "checkout/ui/posxs_dyxp.h"
 #include "checkout/ui/posxs_fk.h"
 #include "checkout/ui/receiptPrinting.h"
 #include "common/operationLog.h"
@@ -130,7 +131,7 @@ void TF_PosMainForm::buildLayout() {
     menu->addAction("快捷键设置(&N)", this, &TF_PosMainForm::setShortcutKeys);
     menu->addAction("打印设置(&O)", this, &TF_PosMainForm::printSettings);
     menu->addAction("修改密码(&P)", this, &TF_PosMainForm::changePassword);
-    menu->addAction("补打小票(&Q)", this, [this] { notYet("补打小票"); });
+    menu->addAction("补打小票(&Q)", this, &TF_PosMainForm::reprintReceipts);
     menu->addAction("挂账查询(&R)", this, &TF_PosMainForm::recallHeld);
     menu->addAction("兑换赠品(&S)", this, [this] { notYet("兑换赠品"); });
     menu->addAction("增加会员(&T)", this, [this] { notYet("增加会员"); });
@@ -660,6 +661,11 @@ void TF_PosMainForm::printSettings() {
     ctx_.session.dialogResult = "posxs";
     prinSet_->exec();
     ctx_.session.dialogResult.clear();
+}
+
+void TF_PosMainForm::reprintReceipts() {
+    if (!reprint_) reprint_ = new TF_Posxs_Dyxp(ctx_, this);  // kept for the run
+    reprint_->exec();
 }
 
 void TF_PosMainForm::setShortcutKeys() {

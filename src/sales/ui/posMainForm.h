@@ -25,6 +25,7 @@ struct PosContext;
 class QueryModel;
 class GridFooterBar;
 class QtRegistrationPrompt;
+class TF_Posxs_Dyxp;
 class TF_Posxs_Fk;
 class TF_Posxs_Jg;
 class TF_PwdModi;
@@ -132,6 +133,7 @@ class TF_PosMainForm : public QMainWindow, public SalesWindowSetup {
     void changePassword();
     void setShortcutKeys();
     void printSettings();
+    void reprintReceipts();
     void posFk();
     void payKey();
     // The window sees every key first: true when the key was one of its functions.
@@ -166,6 +168,7 @@ class TF_PosMainForm : public QMainWindow, public SalesWindowSetup {
     TF_PwdModi* pwdModi_ = nullptr;
     TF_PosKey* posKey_ = nullptr;
     TF_PosPrinSet* prinSet_ = nullptr;
+    TF_Posxs_Dyxp* reprint_ = nullptr;
     std::unique_ptr<QtSupervisorPrompt> supervisor_;
     std::optional<LineEditPanel> panel_;
     QTimer clockTimer_;

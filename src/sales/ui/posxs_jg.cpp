@@ -7,6 +7,7 @@
 #include <QValidator>
 
 #include "common/ui/dateRangeMenu.h"
+#include "common/ui/documentPrinting.h"
 #include "common/ui/inputValidator.h"
 #include "common/ui/numberFormatting.h"
 #include "database/dataModule.h"
@@ -81,8 +82,8 @@ TF_Posxs_Jg::TF_Posxs_Jg(PosContext& ctx, SaleScreen& sale, QWidget* parent)
     btnPrint = new QToolButton(this);
     btnPrint->setText(QStringLiteral("打印"));
     printMenu = new QMenu(btnPrint);
-    printMenu->addAction(QStringLiteral("汇总表(&Y)"), this, &TF_Posxs_Jg::printLater);
-    printMenu->addAction(QStringLiteral("明细表(&Z)"), this, &TF_Posxs_Jg::printLater);
+    printMenu->addAction(QStringLiteral("汇总表(&Y)"), this, [this] { print(true); });
+    printMenu->addAction(QStringLiteral("明细表(&Z)"), this, [this] { print(false); });
     btnPrint->setMenu(printMenu);
     btnPrint->setPopupMode(QToolButton::InstantPopup);
     btnExit = new QPushButton(QStringLiteral("退出(Esc)"), this);
@@ -213,7 +214,14 @@ void TF_Posxs_Jg::deleteSelected() {
     if (deleteHeldSale(ctx_)) showList();
 }
 
-void TF_Posxs_Jg::printLater() { ctx_.messages.inform("打印功能尚未开通"); }
+void TF_Posxs_Jg::print(bool summary) {
+    const ReportLayout layout =
+        heldSalesReport(ctx_, summary ? HeldSalesPrint::Summary : HeldSalesPrint::Detail,
+                        dateText(*date1), dateText(*date2));
+    const PrintResult printed =
+        previewDocument(ctx_, layout, summary ? "解挂单据汇总表" : "解挂单据明细表", this);
+    if (!printed) ctx_.messages.inform("没有打印出来：" + printed.message);
+}
 
 void TF_Posxs_Jg::done(int result) {
     ctx_.db.Q_PosJg.close();

@@ -58,7 +58,7 @@ class TF_Posxs_Jg : public QDialog {
     void showLines();
     void listRowChanged(const QModelIndex& current);
     void applyFormats();
-    void printLater();
+    void print(bool summary);
 
     PosContext& ctx_;
     SaleScreen& sale_;

@@ -3,7 +3,7 @@
 
 #include <QtTest>
 
-#include "checkout/printSettings.h"
+#include "common/printSettings.h"
 #include "support/testStore.h"
 
 using namespace pos;

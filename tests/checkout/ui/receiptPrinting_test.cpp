@@ -7,6 +7,7 @@
 
 #include "checkout/receipt.h"
 #include "checkout/salePosting.h"
+#include "common/printSettings.h"
 #include "common/reportEscPos.h"
 #include "common/ui/reportPreview.h"
 #include "sales/customerDisplay.h"
@@ -81,7 +82,8 @@ class ReceiptPrintingTest : public QObject {
         store.db.execSql("update jxc_posprint set pp_bzxx=0, pp_dyfs=1");
         const std::string n = paidSale(store);
         QVERIFY(printReceiptOf(store.ctx, nullptr, n, 2));
-        const std::string receipt = escPosBytes(printReceipt(store.ctx, n, 1).layout);
+        const std::string receipt = escPosBytes(printReceipt(store.ctx, n, 1).layout,
+                                                receiptCut(loadPrintSettings(store.ctx)));
         const std::vector<std::string> jobs = printer.waitFor(1, std::chrono::seconds(10));
         QCOMPARE(jobs.size(), size_t(1));
         QVERIFY(jobs[0] == receipt + receipt);

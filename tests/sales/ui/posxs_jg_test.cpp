@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "common/dateRanges.h"
+#include "common/ui/reportPreview.h"
 #include "database/dataModule.h"
 #include "database/ui/gridFooterBar.h"
 #include "database/ui/queryModel.h"
@@ -237,20 +238,25 @@ class HeldSalesDialogTest : public QObject {
         QVERIFY(w.dialog->isVisible());
     }
 
-    void printEntriesSayPrintingIsNotYetAvailable() {
+    // Each print entry previews its document; printing stays the cashier's choice.
+    void printEntriesPreviewTheListAndTheLines() {
         Window w;
         w.open();
-        QStringList captions;
+        QStringList captions, previews;
         for (QAction* a : w.dialog->printMenu->actions()) {
             captions << a->text();
+            QTimer::singleShot(0, [&] {
+                if (auto* p = qobject_cast<TF_ReportPreview*>(QApplication::activeModalWidget())) {
+                    previews << p->windowTitle();
+                    QTest::keyClick(p, Qt::Key_Escape);
+                }
+            });
             a->trigger();
         }
         QCOMPARE(captions, (QStringList{"汇总表(&Y)", "明细表(&Z)"}));
-        QCOMPARE(w.store.messages.shown().size(), size_t(2));
-        for (const auto& shown : w.store.messages.shown()) {
-            QCOMPARE(text(shown.text), QString("打印功能尚未开通"));
-            QCOMPARE(text(shown.caption), QString("系统提示"));
-        }
+        QCOMPARE(previews, (QStringList{"打印预览", "打印预览"}));
+        QVERIFY(w.store.messages.shown().empty());
+        QVERIFY(w.dialog->isVisible());
     }
 
     void escClosesWithoutRecallAndTheNextOpeningStartsFromToday() {

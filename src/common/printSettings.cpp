@@ -1,4 +1,6 @@
-#include "checkout/printSettings.h"
+#include "common/printSettings.h"
+
+#include <algorithm>
 
 #include "common/textGuards.h"
 #include "database/dataModule.h"
@@ -32,6 +34,16 @@ PrintSettings loadPrintSettings(PosContext& ctx) {
     }
     q.close();
     return s;
+}
+
+EscPosCut receiptCut(const PrintSettings& settings) {
+    EscPosCut cut;
+    const std::string lines = trimBlanks(settings.blankLines);
+    const bool count = !lines.empty() && lines.size() <= 3 &&
+                       lines.find_first_not_of("0123456789") == std::string::npos;
+    cut.feedLines = count ? std::min(std::stoi(lines), 255) : 5;
+    cut.cut = settings.autoCut;
+    return cut;
 }
 
 void savePrintSettings(PosContext& ctx, const PrintSettings& s) {

@@ -1,4 +1,4 @@
-#include "checkout/printSettings.h"
+#include "common/printSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +42,33 @@ TEST(PrintSettings, TheRowIsReadAndReplacedWhole) {
     EXPECT_FALSE(none.printAfterCheckout);
     EXPECT_EQ(0, none.copies);
     EXPECT_EQ(1, none.paperWidth);
+}
+
+// The cut mark follows the blank lines and the cutter setting; a blank-lines
+// text that is not a count feeds the default five.
+TEST(PrintSettings, TheReceiptCutFollowsBlankLinesAndCutter) {
+    struct Case {
+        const char* blankLines;
+        bool autoCut;
+        int feed;
+    } cases[] = {{"5", true, 5},  {"0", false, 0},  {" 8 ", true, 8},   {"", true, 5},
+                 {"x", false, 5}, {"-3", false, 5}, {"999", true, 255}, {"1e9", true, 5}};
+    for (const Case& c : cases) {
+        PrintSettings s;
+        s.blankLines = c.blankLines;
+        s.autoCut = c.autoCut;
+        const EscPosCut cut = receiptCut(s);
+        EXPECT_EQ(c.feed, cut.feedLines) << c.blankLines;
+        EXPECT_EQ(c.autoCut, cut.cut) << c.blankLines;
+    }
+
+    ReportLayout layout;
+    ReportLine cutMark;
+    cutMark.kind = ReportLine::Kind::Cut;
+    layout.lines.push_back(cutMark);
+    EXPECT_EQ(std::string("\x1b\x40\x1c\x26\x1b\x64\x05\x1d\x56\x01", 10),
+              escPosBytes(layout, {5, true}));
+    EXPECT_EQ(std::string("\x1b\x40\x1c\x26\x1b\x64\x00", 7), escPosBytes(layout, {0, false}));
 }
 
 }  // namespace

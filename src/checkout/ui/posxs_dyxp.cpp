@@ -1,0 +1,209 @@
+#include "checkout/ui/posxs_dyxp.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+#include "checkout/reprint.h"
+#include "checkout/ui/receiptPrinting.h"
+#include "common/ui/dateRangeMenu.h"
+#include "common/ui/numberFormatting.h"
+#include "database/dataModule.h"
+#include "database/posContext.h"
+#include "database/ui/gridFooterBar.h"
+#include "database/ui/grids.h"
+#include "database/ui/queryModel.h"
+#include "platform/clock.h"
+#include "platform/ui/dialogKeys.h"
+#include "platform/ui/windowPlacement.h"
+
+namespace pos {
+
+namespace {
+
+const std::vector<QueryModel::Column> kListColumns = {
+    {"销售单号", "gl_djh"},  {"销售时间", "pos_xsrq"}, {"会员编号", "hy_bh"},
+    {"会员姓名", "hy_name"}, {"应付金额", "pos_yfje"}, {"操作员", "a_name"}};
+
+const std::vector<QueryModel::Column> kLineColumns = {
+    {"商品编号", "g_sn"}, {"商品名称", "g_name"}, {"单价", "pos_dj"}, {"折扣", "pos_dzl"},
+    {"折后单价", "dhdj"}, {"数量", "pos_sl"},     {"金额", "pos_zje"}};
+
+QTableView* grid(QWidget* parent) {
+    QTableView* view = makeReadOnlyGrid(parent, 24);
+    view->horizontalHeader()->setStretchLastSection(true);
+    return view;
+}
+
+QDateEdit* dateEdit(QWidget* parent) {
+    auto* e = new QDateEdit(parent);
+    e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    e->setCalendarPopup(true);
+    return e;
+}
+
+// Sum of a numeric column over all rows of a query.
+double columnSum(const Query& q, const char* field) {
+    const int c = q.columnIndex(field);
+    double sum = 0;
+    for (int r = 0; c >= 0 && r < q.recordCount(); ++r) sum += q.valueAt(r, c).asFloat();
+    return sum;
+}
+
+}  // namespace
+
+TF_Posxs_Dyxp::TF_Posxs_Dyxp(PosContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
+    setWindowTitle(QStringLiteral("补打当天小票"));
+    setModal(true);
+    resize(900, 600);
+
+    date1 = dateEdit(this);
+    date2 = dateEdit(this);
+    btnDate = new QToolButton(this);
+    btnDate->setArrowType(Qt::DownArrow);
+    btnDate->setToolTip(QStringLiteral("选择日期范围"));
+    dateMenu = attachDateRangeMenu(*btnDate, ctx_.clock, [this](const DatePair& dates) {
+        setDateEdits(*date1, *date2, dates);
+        search();
+    });
+    btnSearch = new QPushButton(QStringLiteral("查询(F2)"), this);
+    btnPrint = new QPushButton(QStringLiteral("打印F5"), this);
+    btnSlip = new QPushButton(QStringLiteral("配镜单"), this);
+    btnExit = new QPushButton(QStringLiteral("退出Esc"), this);
+    for (QPushButton* b : {btnSearch, btnPrint, btnSlip, btnExit}) b->setAutoDefault(false);
+
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(new QLabel(QStringLiteral("查询日期："), this));
+    bar->addWidget(date1);
+    bar->addWidget(new QLabel(QStringLiteral("至"), this));
+    bar->addWidget(date2);
+    bar->addWidget(btnDate);
+    bar->addSpacing(8);
+    for (QPushButton* b : {btnSearch, btnPrint, btnSlip, btnExit}) bar->addWidget(b);
+    bar->addStretch();
+
+    cxGrid1 = grid(this);
+    listModel = new QueryModel(ctx_.db.Q_PosDyxp, kListColumns, this);
+    cxGrid1->setModel(listModel);
+    listFooter = new GridFooterBar(*cxGrid1, this);
+    listFooter->setText(listModel->columnOf("gl_djh"), QStringLiteral("记录数："));
+    listFooter->setHighlighted(listModel->columnOf("pos_yfje"), true);
+
+    lblDetail = new QLabel(this);
+    cxGrid2 = grid(this);
+    linesModel = new QueryModel(ctx_.db.Q_PosDyxp2, kLineColumns, this);
+    cxGrid2->setModel(linesModel);
+    linesFooter = new GridFooterBar(*cxGrid2, this);
+    linesFooter->setText(linesModel->columnOf("g_sn"), QStringLiteral("记录数："));
+    for (const char* sum : {"pos_sl", "pos_zje"})
+        linesFooter->setHighlighted(linesModel->columnOf(sum), true);
+
+    auto* page = new QVBoxLayout(this);
+    page->addLayout(bar);
+    page->addWidget(cxGrid1, 3);
+    page->addWidget(listFooter);
+    page->addWidget(lblDetail);
+    page->addWidget(cxGrid2, 2);
+    page->addWidget(linesFooter);
+
+    connect(btnSearch, &QPushButton::clicked, this, &TF_Posxs_Dyxp::search);
+    connect(btnPrint, &QPushButton::clicked, this, [this] { print(1); });
+    connect(btnSlip, &QPushButton::clicked, this, [this] { print(-1); });
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cxGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { listRowChanged(current); });
+    connect(cxGrid1, &QTableView::doubleClicked, this, [this] { print(1); });
+
+    // The dialog handles its keys before any of its controls does; the drop-down
+    // menu keeps its own (Esc closes the menu, not the dialog).
+    installEventFilter(this);
+    for (QWidget* w : findChildren<QWidget*>())
+        if (!qobject_cast<QMenu*>(w)) w->installEventFilter(this);
+}
+
+void TF_Posxs_Dyxp::showEvent(QShowEvent* e) {
+    const std::string today = ctx_.clock.now().date();
+    setDateEdits(*date1, *date2, {today, today});
+    search();
+    applyFormats();
+    centerOnScreen(*this);
+    QDialog::showEvent(e);
+    cxGrid1->setFocus();
+}
+
+void TF_Posxs_Dyxp::applyFormats() {
+    const SystemParameters& p = ctx_.params;
+    setPriceColumnFormat(*cxGrid1, listModel->columnOf("pos_yfje"), p);
+    setAmountFooterFormat(*listFooter, listModel->columnOf("pos_yfje"), p);
+    for (const char* qty : {"pos_dj", "dhdj", "pos_sl"})
+        setQtyColumnFormat(*cxGrid2, linesModel->columnOf(qty), p);
+    setQtyFooterFormat(*linesFooter, linesModel->columnOf("pos_sl"), p);
+    setPriceColumnFormat(*cxGrid2, linesModel->columnOf("pos_zje"), p);
+    setAmountFooterFormat(*linesFooter, linesModel->columnOf("pos_zje"), p);
+}
+
+void TF_Posxs_Dyxp::search() {
+    // The date boxes only ever hold dates, so the search is never refused here.
+    searchReprints(ctx_, dateText(*date1), dateText(*date2));
+    showList();
+}
+
+void TF_Posxs_Dyxp::showList() {
+    Query& list = ctx_.db.Q_PosDyxp;
+    listModel->reload();
+    listFooter->setText(listModel->columnOf("pos_xsrq"), QString::number(list.recordCount()));
+    listFooter->setText(listModel->columnOf("pos_yfje"),
+                        QString::fromStdString(formatNumber(columnSum(list, "pos_yfje"))));
+    showLines();
+}
+
+void TF_Posxs_Dyxp::showLines() {
+    Query& list = ctx_.db.Q_PosDyxp;
+    const std::string number = openReprintLines(ctx_);
+    lblDetail->setText(QString::fromStdString(reprintLinesCaption(number)));
+    if (!list.isEmpty()) {
+        const QSignalBlocker quiet(cxGrid1->selectionModel());
+        cxGrid1->selectRow(list.currentRow());
+    }
+    Query& lines = ctx_.db.Q_PosDyxp2;
+    linesModel->reload();
+    linesFooter->setText(linesModel->columnOf("g_name"), QString::number(lines.recordCount()));
+    linesFooter->setText(linesModel->columnOf("pos_sl"),
+                         QString::fromStdString(formatNumber(columnSum(lines, "pos_sl"))));
+    linesFooter->setText(linesModel->columnOf("pos_zje"),
+                         QString::fromStdString(formatNumber(columnSum(lines, "pos_zje"))));
+}
+
+void TF_Posxs_Dyxp::listRowChanged(const QModelIndex& current) {
+    Query& list = ctx_.db.Q_PosDyxp;
+    if (!current.isValid() || current.row() >= list.recordCount()) return;
+    list.moveTo(current.row());
+    showLines();
+}
+
+void TF_Posxs_Dyxp::print(int copies) {
+    Query& list = ctx_.db.Q_PosDyxp;
+    if (!list.active() || list.isEmpty() || list.eof()) return;
+    // printReceiptOf tells the cashier itself when nothing was printed.
+    printReceiptOf(ctx_, this, list.fieldText("gl_djh"), copies);
+}
+
+void TF_Posxs_Dyxp::done(int result) {
+    ctx_.db.Q_PosDyxp.close();
+    ctx_.db.Q_PosDyxp2.close();
+    listModel->reload();
+    linesModel->reload();
+    QDialog::done(result);
+}
+
+bool TF_Posxs_Dyxp::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
+        search();
+        return true;
+    }
+    if (handleDialogKey(*this, event, [this] { print(1); })) return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace pos
