@@ -152,6 +152,9 @@ void TF_Posxs_Dyxp::search() {
 void TF_Posxs_Dyxp::showList() {
     Query& list = ctx_.db.Q_PosDyxp;
     listModel->reload();
+    // Document numbers and times are read whole.
+    for (const char* field : {"gl_djh", "pos_xsrq"})
+        cxGrid1->resizeColumnToContents(listModel->columnOf(field));
     listFooter->setText(listModel->columnOf("pos_xsrq"), QString::number(list.recordCount()));
     listFooter->setText(listModel->columnOf("pos_yfje"),
                         QString::fromStdString(formatNumber(columnSum(list, "pos_yfje"))));
