@@ -1,7 +1,8 @@
 // Measures the posting of a paid 20-line sale on a large store (100,000 goods,
 // 1,000,000 posted sale lines, 2,000 cash journal rows already today): the time
 // from confirm to committed, median and 99th percentile, and the statements
-// it sends. Target: 99th percentile under 100 ms.
+// it sends; then again with a member attached who pays part by stored value.
+// Target: 99th percentile under 100 ms.
 //
 //   bench/posting_bench [--store=PATH] [--sales=N]
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <utility>
 
 #include "admin/bigStore.h"
 #include "benchSupport.h"
@@ -19,6 +21,7 @@
 #include "database/posContext.h"
 #include "database/sessionState.h"
 #include "database/systemParameters.h"
+#include "members/memberAccount.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "sales/customerDisplay.h"
@@ -88,31 +91,58 @@ int main(int argc, char** argv) {
     EmptyRegistration prompt;
     pos::SaleScreen screen(ctx, display);
     std::mt19937 random(7);
-    Series posting;
-    for (int s = 0; s < sales; ++s) {
+    // Sales with and without a member take turns, so that both series see the
+    // store alike. With a member (张伟, 8800001: points, reward, level,
+    // instalments) 1 of each sale is paid from the stored value.
+    Series plain, withMember, memberSteps;
+    for (int s = 0; s < 2 * sales; ++s) {
+        const std::string member = s % 2 ? "8800001" : "";
         screen.setInitValue("");
         for (int i = 0; i < 20; ++i)
             screen.setFilterGoods(barcodes[random() % barcodes.size()], prompt);
         pos::SaleToPost sale;
         sale.number = screen.saleNumber;
         sale.amountDue = screen.total;
-        sale.cash = pos::Value::text(screen.total).asFloat();
+        sale.card = member.empty() ? 0 : 1;
+        sale.cash = pos::Value::text(screen.total).asFloat() - sale.card;
         sale.change = "0.00";
         sale.warehouse = screen.warehouseCode();
         sale.salesperson = pos::getComboValue(screen.guides, screen.guide);
+        sale.memberNumber = member;
+        Series& posting = member.empty() ? plain : withMember;
         const long long before = counter.statements;
         const auto t0 = Steady::now();
-        pos::postSale(ctx, sale);
+        const std::string posted = pos::postSale(ctx, sale);
         posting.ms.push_back(msSince(t0));
         posting.statements.push_back(counter.statements - before);
+        if (!member.empty()) {
+            // The member's steps alone, once more on the record just posted,
+            // inside a transaction that is then rolled back (as in the
+            // posting, no commit of their own).
+            pos::TF_DataModule::Transaction tx(db);
+            const long long start = counter.statements;
+            const auto t1 = Steady::now();
+            pos::postMemberAccount(ctx, posted, "100002", "XS");
+            memberSteps.ms.push_back(msSince(t1));
+            memberSteps.statements.push_back(counter.statements - start);
+        }
     }
 
-    std::printf("\nPosting of a 20-line sale (%d sales; 2,000 cash journal rows today)\n", sales);
-    std::printf("  median %.2f ms   p99 %.2f ms   max %.2f ms   statements %s\n",
-                posting.percentile(0.5), posting.percentile(0.99), posting.max(),
-                posting.statementRange().c_str());
-    std::printf("Target: 99th percentile under 100 ms: %s\n",
-                posting.percentile(0.99) < 100 ? "met" : "NOT MET");
+    std::printf("\nPosting of a 20-line sale (%d sales each; 2,000 cash journal rows today)\n",
+                sales);
+    for (const auto& [name, series] :
+         {std::pair{"no member  ", &plain}, std::pair{"with member", &withMember}})
+        std::printf("  %s  median %.2f ms   p99 %.2f ms   max %.2f ms   statements %s\n", name,
+                    series->percentile(0.5), series->percentile(0.99), series->max(),
+                    series->statementRange().c_str());
+    std::printf("  member account posting alone  median %.2f ms   p99 %.2f ms   statements %s\n",
+                memberSteps.percentile(0.5), memberSteps.percentile(0.99),
+                memberSteps.statementRange().c_str());
+    std::printf("The member's steps add %.2f ms at the median, %.2f ms at the 99th percentile\n",
+                withMember.percentile(0.5) - plain.percentile(0.5),
+                withMember.percentile(0.99) - plain.percentile(0.99));
+    const double worst = std::max(plain.percentile(0.99), withMember.percentile(0.99));
+    std::printf("Target: 99th percentile under 100 ms: %s\n", worst < 100 ? "met" : "NOT MET");
     if (!tempDir.empty()) std::filesystem::remove_all(tempDir);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "checkout/payment.h"
 #include "common/defaultLookups.h"
 #include "common/docNumbers.h"
+#include "common/numberFormats.h"
 #include "common/operationLog.h"
 #include "common/stockLedger.h"
 #include "common/textGuards.h"
@@ -19,6 +20,26 @@
 #include "sales/saleLine.h"
 
 namespace pos {
+
+namespace {
+
+// The card pays from the member's stored value as it is in the store now,
+// under the posting's write lock: another till may have spent it since the
+// member was chosen. The session then shows that balance.
+void checkCardPayment(PosContext& ctx, const std::string& member, double card) {
+    if (card == 0) return;
+    if (card < 0) throw PostingRefused(kNegativeTenderMessage);
+    if (member.empty()) throw PostingRefused(kCardWithoutMemberMessage);
+    const std::string balance =
+        orZero(ctx.db.getSqlValue("select hy_zhje from jxc_hyxx where hy_sn=" + sqlQuote(member)));
+    ctx.session.memberBalance = balance;
+    if (numberOrZero(balance) + 0.000001 < card)
+        throw PostingRefused(std::string(kCardBalanceShortMessage) + "\r\n\r\n卡内余额：" +
+                             formatWithPattern(numberOrZero(balance), "0.00") + "，储值卡付款：" +
+                             formatWithPattern(card, "0.00"));
+}
+
+}  // namespace
 
 std::string postSale(PosContext& ctx, const SaleToPost& sale) {
     TF_DataModule& db = ctx.db;
@@ -48,14 +69,16 @@ std::string postSale(PosContext& ctx, const SaleToPost& sale) {
     if (std::fabs(numberOrZero(amountDueText(lineTotal, p.cs_posfkws)) - due) > 0.000001)
         throw PostingRefused(kDueMismatchMessage);
 
-    db.execSql(
-        "update jxc_lsxssp set ls_cksl=ls_sl,ls_zcb=ls_cbj*ls_sl,ls_zsl=ls_sl*g_zhxs,"
-        "ls_je=ls_zje,ls_taxdj=ls_dj,ls_cbj2=ls_cbj/g_zhxs where " +
-        lines);
     const std::string member = sale.memberNumber.empty()
                                    ? std::string()
                                    : db.getSqlValue("select hy_sn from jxc_hyxx where hy_bh=" +
                                                     sqlQuote(sale.memberNumber));
+    checkCardPayment(ctx, member, sale.card);
+
+    db.execSql(
+        "update jxc_lsxssp set ls_cksl=ls_sl,ls_zcb=ls_cbj*ls_sl,ls_zsl=ls_sl*g_zhxs,"
+        "ls_je=ls_zje,ls_taxdj=ls_dj,ls_cbj2=ls_cbj/g_zhxs where " +
+        lines);
 
     // Whatever an earlier attempt left behind; lines of quantity 0 leave the sale.
     db.execSql("delete from jxc_posxssp where gl_djh=" + n);

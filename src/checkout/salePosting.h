@@ -15,6 +15,11 @@ struct PosContext;
 inline constexpr const char* kDueMismatchMessage =
     "应付金额与销售明细不符，不能保存！\r\n\r\n请返回销售界面重新结账。";
 
+// A card payment the member's stored value in the store does not cover (the
+// figures follow), or one without a member to pay it.
+inline constexpr const char* kCardBalanceShortMessage = "会员卡余额不足，不能保存！";
+inline constexpr const char* kCardWithoutMemberMessage = "没有选择会员，不能使用储值卡付款！";
+
 // What the payment window hands over.
 struct SaleToPost {
     std::string number;     // document number
@@ -42,8 +47,10 @@ struct SaleToPost {
 // Posts the sale and returns the number it is in the books under: its own, or
 // the next free one when another document or another operator's working lines
 // use it by then (the lines move with it). Refused when the amount due does not
-// match the sale's lines in the store. Throws (DbError, PostingRefused) when it
-// cannot; then nothing of it was written.
+// match the sale's lines in the store, or when the card payment is more than
+// the member's stored value in the store (memberBalance then holds that
+// value). Throws (DbError, PostingRefused) when it cannot; then nothing of it
+// was written.
 std::string postSale(PosContext& ctx, const SaleToPost& sale);
 
 // Spreads or books the rounding-off of document `number` (amount due D, new amount Dn).

@@ -1,5 +1,6 @@
 #include "database/systemParameters.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -182,6 +183,18 @@ void decodeSettings(SystemParameters& p) {
                                              : RoundingOffMode::Kept;
     if (!parseNumber(p.cs_zdzk, p.minimumRate)) p.minimumRate = 0;
     p.openDrawerOnPayment = isTrue(p.pos_dkqx);
+
+    // Unreadable numbers count as "off", never as a malformed statement later.
+    if (!parseNumber(p.jf_mfje, p.pointAmount) || p.pointAmount < 0) p.pointAmount = 0;
+    p.cardEarnsPoints = p.jf_jfgz != "0";
+    p.carryRemainder = isTrue(p.jf_yelj);
+    if (!parseNumber(p.jf_srjfbs, p.birthdayMultiple)) p.birthdayMultiple = 0;
+    double days = 0;
+    if (!parseNumber(p.jf_srjfts, days) || days < 0) days = 0;
+    days = std::min(days, 366.0);  // a wider window already holds every day of the year
+    p.birthdayDays = p.jf_srjflx == "0" ? 0 : p.jf_srjflx == "1" ? static_cast<int>(days) : -1;
+    if (!parseNumber(p.jf_dbjf, p.promotionMultiple)) p.promotionMultiple = 0;
+    p.specialPriceEarnsPoints = !(p.cs_tjcyjf == "0" || p.cs_tjcyjf == "False");
 }
 
 void setPoscs(PosContext& ctx) {

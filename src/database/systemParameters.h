@@ -83,6 +83,14 @@ struct SystemParameters {
     RoundingOffMode roundingOffMode = RoundingOffMode::Kept;  // cs_xsjgts
     double minimumRate = 0;                                   // cs_zdzk
     bool openDrawerOnPayment = false;                         // pos_dkqx
+    // Member points, as the member account posting reads them.
+    double pointAmount = 0;               // jf_mfje: money per point; 0 when points are off
+    bool cardEarnsPoints = true;          // jf_jfgz: "0" stored-value payments earn none
+    bool carryRemainder = false;          // jf_yelj: spend below one point goes to the next sale
+    double birthdayMultiple = 0;          // jf_srjfbs; 0 none
+    int birthdayDays = -1;                // jf_srjflx "0": 0 (the day), "1": jf_srjfts; -1 none
+    double promotionMultiple = 0;         // jf_dbjf, from jf_dbrq1 to jf_dbrq2; 0 none
+    bool specialPriceEarnsPoints = true;  // cs_tjcyjf: unless "0" or "False"
 };
 
 // Decodes the typed settings from the text fields (the load ends with it; a

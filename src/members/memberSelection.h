@@ -1,6 +1,8 @@
 #pragma once
 // The member attached to the sale in progress, as the member panel of the
-// sales screen shows it, and the attaching of a member by its code.
+// sales screen shows it: the member selection (the member dialog's confirm,
+// with the re-pricing of the sale's working lines) and the attaching of a
+// member by its code.
 #include <string>
 
 namespace pos {
@@ -12,13 +14,36 @@ struct MemberPanel {
     std::string number;       // hy_bh: non-empty while a member is attached
     std::string name;         // hy_name
     std::string level;        // hl_name
-    std::string discount;     // hl_zk: the member level's rate
+    std::string discount;     // the member level's rate as the pricing uses it (hl_zk)
     std::string points;       // hy_jf
     std::string balance;      // hy_zhye
     std::string mobile;       // hy_mobile
     std::string eyeTest[10];  // sphere, cylinder, axis, corrected vision (left, right), pd, add
+    std::string levelCode;    // hl_sn: the level whose goods discounts apply
     void clear() { *this = MemberPanel{}; }
 };
+
+enum class MemberChoice {
+    Attached,  // the member is on the panel, the lines carry the member's prices
+    Removed,   // the card field was empty: no member, walk-in prices
+    NotFound,  // no enabled card with that text and password; nothing changed
+    Expired,   // the card's expiry date has passed; nothing changed
+};
+
+// The member dialog's confirm for the working lines of sale `saleNumber` of
+// `operatorName`. `cardText` is a card number, telephone, mobile, letter code
+// or name; among the enabled members it names whose password is exactly
+// `password`, the first registered wins. The member goes on `panel` with the
+// prescription of the member's latest sale, memberBalance is set and the
+// lines are re-priced: on a member day every line at the member-day rate,
+// otherwise line by line (per-level goods discount, else the level's rate,
+// else the goods' own rate; an offer price where no per-level discount
+// applies). An empty `cardText` removes the member and re-prices for a walk-in
+// customer. A refusal shows its message and leaves panel, memberBalance and
+// lines as they were.
+MemberChoice selectMember(PosContext& ctx, MemberPanel& panel, const std::string& cardText,
+                          const std::string& password, const std::string& saleNumber,
+                          const std::string& operatorName);
 
 // Attaches the member with internal code `code` (hy_sn) to `panel` as the
 // member selection does, and sets memberBalance; no member when the code is

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "checkout/payment.h"
 #include "database/dbError.h"
 #include "sales/customerDisplay.h"
 #include "sales/lineChecks.h"
@@ -211,6 +212,147 @@ TEST_F(SalePostingTest, APaymentThatDoesNotMatchTheLinesIsRefused) {
         }
         EXPECT_EQ(before, counts()) << c.due;
     }
+}
+
+// The member's account and points settings as the member tests know them:
+// 张伟 (8800001) with 995 accumulated points, 5 carried, stored value 300, in
+// a bonus group that gives 1 per 50, and one monthly instalment due.
+void setUpMember(TestStore& store) {
+    TF_DataModule& db = store.db;
+    db.execSql("delete from jxc_hyfl");
+    db.execSql(
+        "insert into jxc_hyfl (hl_sn,hl_name,hl_zk,hl_jfxx,hl_jfsx) values "
+        "('01','普通会员',1,0,999),('02','银卡会员',0.95,1000,4999)");
+    db.execSql("delete from jxc_hyyh where hh_sn='T5'");
+    db.execSql(
+        "insert into jxc_hyyh (hh_sn,hh_name,hh_zl,hh_yh1,hh_yh2,hh_yh3) values "
+        "('T5','消费满50返1元',1,1,50,1)");
+    db.execSql("delete from jxc_hyxf where hy_sn='100002'");
+    db.execSql(
+        "insert into jxc_hyxf (gl_djh,hy_sn,xf_zsrq,hs_zsfs,hs_myje,hs_zsje) values "
+        "('XF24050110001','100002','2024-05-01',2,10,50)");
+    db.execSql(
+        "update jxc_hyxx set hy_jf=980,hy_zjf=995,hy_zhje=300,hy_zje=12805.5,hy_cs=46,hy_ye=5,"
+        "hl_sn='01',hh_sn='T5',hy_sj=1,hy_sr='1985-03-12' where hy_sn='100002'");
+    SystemParameters& p = store.params;
+    p.jf_mfje = "10";
+    p.jf_jfgz = "1";
+    p.jf_yelj = "1";
+    p.jf_srjfbs = "2";
+    p.jf_srjflx = "0";
+    p.jf_dbjf = "0";
+    p.cs_tjcyjf = "1";
+    decodeSettings(p);
+}
+
+std::string memberRow(TestStore& store) {
+    std::string r;
+    for (const char* c : {"hy_jf", "hy_zjf", "hy_zje", "hy_cs", "hy_zhje", "hy_ye", "hl_sn"})
+        r += (r.empty() ? "" : "|") +
+             store.value(std::string("select ") + c + " from jxc_hyxx where hy_sn='100002'");
+    return r;
+}
+
+// 张伟 pays 139 with 50 from his stored value and 89 in cash. The test strips
+// earn their 5 fixed points; the two thermometers and 5 carried, 55, earn 5
+// more and a reward of 1; the instalment releases 10; the card takes 50; 1005
+// accumulated points make him a 银卡会员.
+TEST_F(SalePostingTest, AMemberPayingPartlyByStoredValue) {
+    setUpMember(store);
+    scan("2001000000104");  // 血糖试纸 89, special goods: 5 points
+    scan("2001000000111");  // 电子体温计 25
+    scan("2001000000111");
+    SaleToPost s = sale(89);
+    s.card = 50;
+    s.memberNumber = "8800001";
+    const std::string n = postSale(store.ctx, s);
+    const std::string w = " where gl_djh='" + n + "'";
+    EXPECT_EQ("990|1005|12944.5|47|261|4|02", memberRow(store));
+    EXPECT_EQ("10", v("select pos_bcjf from jxc_posxsd" + w));
+    EXPECT_EQ("990", v("select pos_zjf from jxc_posxsd" + w));
+    EXPECT_EQ("1", v("select pos_jfye from jxc_posxsd" + w));
+    EXPECT_EQ("1", v("select pos_zftype from jxc_posxsd" + w));
+    EXPECT_EQ("50", v("select pos_czk from jxc_posxsd" + w));
+    EXPECT_EQ("100002", v("select hy_sn from jxc_posxsd" + w));
+    EXPECT_EQ("100002", v("select hy_sn from jxc_lsxsd" + w));
+    EXPECT_EQ("10", v("select xf_je from jxc_hyxf" + w));
+
+    // A sale without a member leaves the points columns at 0.
+    screen.setInitValue("");
+    scan("2001000000104");
+    const std::string walkIn = postSale(store.ctx, sale(89));
+    EXPECT_EQ("0|0|0", v("select pos_bcjf from jxc_posxsd where gl_djh='" + walkIn + "'") + "|" +
+                           v("select pos_zjf from jxc_posxsd where gl_djh='" + walkIn + "'") + "|" +
+                           v("select pos_jfye from jxc_posxsd where gl_djh='" + walkIn + "'"));
+    EXPECT_EQ("990|1005|12944.5|47|261|4|02", memberRow(store));
+}
+
+// The card pays from the stored value in the store at the moment of posting
+// (another till may have spent it since the member was chosen); without a
+// member, or with a negative amount, it pays nothing. A refusal writes nothing.
+TEST_F(SalePostingTest, ACardPaymentTheStoredValueDoesNotCoverIsRefused) {
+    setUpMember(store);
+    store.db.execSql("update jxc_hyxx set hy_zhje=30,hh_sn='' where hy_sn='100002'");
+    store.db.execSql("delete from jxc_hyxf");
+    store.session.memberBalance = "300";  // as shown when the member was chosen
+    scan("2001000000104");                // 89
+    struct Case {
+        const char* member;
+        double card;
+        std::string message;
+    } cases[] = {
+        {"8800001", 50,
+         std::string(kCardBalanceShortMessage) + "\r\n\r\n卡内余额：30.00，储值卡付款：50.00"},
+        {"8800001", 30.01,
+         std::string(kCardBalanceShortMessage) + "\r\n\r\n卡内余额：30.00，储值卡付款：30.01"},
+        {"", 30, kCardWithoutMemberMessage},
+        {"no-such-card", 30, kCardWithoutMemberMessage},
+        {"8800001", -5, kNegativeTenderMessage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.member) + " " + std::to_string(c.card));
+        SaleToPost s = sale(89 - c.card);
+        s.card = c.card;
+        s.memberNumber = c.member;
+        const std::string before = counts() + memberRow(store);
+        try {
+            postSale(store.ctx, s);
+            ADD_FAILURE() << "posted";
+        } catch (const PostingRefused& e) {
+            EXPECT_EQ(c.message, e.what());
+        }
+        EXPECT_EQ(before, counts() + memberRow(store));
+    }
+    EXPECT_EQ("30", store.session.memberBalance);  // what the window offers now
+
+    SaleToPost s = sale(59);
+    s.card = 30;  // all there is
+    s.memberNumber = "8800001";
+    postSale(store.ctx, s);
+    EXPECT_EQ("0", v("select hy_zhje from jxc_hyxx where hy_sn='100002'"));
+}
+
+// A failure inside the member's account (here its bonus group table is gone)
+// leaves nothing of the sale: no record, no document, no points, no release.
+TEST_F(SalePostingTest, AFailureInTheMemberPostingLeavesNothing) {
+    setUpMember(store);
+    scan("2001000000104");
+    scan("2001000000111");
+    scan("2001000000111");
+    SaleToPost s = sale(89);
+    s.card = 50;
+    s.memberNumber = "8800001";
+    auto state = [&] {
+        return counts() + memberRow(store) + " hyxf=" + v("select count(*) from jxc_hyxf") + "/" +
+               v("select sum(hs_zsje) from jxc_hyxf");
+    };
+    const std::string before = state();
+    store.db.execSql("alter table jxc_hyyh rename to jxc_hyyh_away");
+    EXPECT_THROW(postSale(store.ctx, s), DbError);
+    store.db.execSql("alter table jxc_hyyh_away rename to jxc_hyyh");
+    EXPECT_EQ(before, state());
+    postSale(store.ctx, s);
+    EXPECT_EQ("990|1005|12944.5|47|261|4|02", memberRow(store));
 }
 
 // A second till on the same store file, with an operator of its own.

@@ -363,7 +363,12 @@ void TF_Posxs_Fk::save() {
     QCoreApplication::processEvents();  // shows the disabled button
 
     if (!post(sale)) {
-        // The posting rolled back: the cashier may try again.
+        // The posting rolled back: the cashier may try again, against the
+        // member's balance as the posting found it in the store.
+        if (!sale_.memberNumber.empty() && !ctx_.session.memberBalance.empty()) {
+            payment_.balance = ctx_.session.memberBalance;
+            zhje->setText(qs(payment_.balance));
+        }
         btnSave->setEnabled(true);
         ctx_.session.settleToken = "1";
         return;

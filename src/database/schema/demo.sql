@@ -14,9 +14,10 @@ INSERT INTO jxc_xtcs (cs_cgdj,cs_xsdj,cs_xgdj,cs_kc,cs_ysdh,cs_spbh,cs_hcj,cs_ct
 INSERT INTO jxc_backup (back_sj,back_auto,back_exit) VALUES
     (0,'0','0');
 
--- points: 1 point per 10 yuan, remainder carried, double points on the birthday; member day on the 8th at 0.95
+-- points: 1 point per 10 yuan, remainder carried, double points on the birthday; no member day
+-- (jf_hyr '0'; set jf_hyr='1' to make the 8th of each month a member day at 0.95)
 INSERT INTO jxc_jfsz (jf_jfgz,jf_mfje,jf_djjf,jf_jsrjf,jf_jsrjl,jf_dbjf,jf_dbrq1,jf_dbrq2,jf_yelj,jf_hysk,jf_qchy,jf_xgxf,jf_ick,jf_icktype,jf_srjflx,jf_srjfbs,jf_srjfts,jf_hyr,jf_hyr1,jf_hyr2,jf_hyrmy1,jf_hyrmy2,jf_hyrzk) VALUES
-    ('1','10','0','0','0','0','','','1','0','0','0','0','0','0','2','3','1','','','08','08','0.95');
+    ('1','10','0','0','0','0','','','1','0','0','0','0','0','0','2','3','0','','','08','08','0.95');
 
 -- e-mail reports (back office): off
 INSERT INTO jxc_email (e_send,e_date) VALUES
@@ -146,6 +147,7 @@ INSERT INTO jxc_goodstm (g_sn,g_sptm,g_tmbz) VALUES
 
 -- per-class discounts of the blood pressure monitor
 INSERT INTO jxc_dxdz (hl_sn,g_sn,hl_dxzk) VALUES
+    ('02','10000009',0.9),
     ('03','10000009',0.85),
     ('04','10000009',0.8);
 
@@ -303,7 +305,8 @@ INSERT INTO jxc_hyyh (hh_sn,hh_name,hh_zl,hh_yh1,hh_yh2,hh_yh3) VALUES
     ('01','无优惠',1,1,0,0),
     ('02','充值赠送10%',0,1.1,0,0),
     ('03','充值满额赠送',2,1,0,0),
-    ('04','消费满100返2元',1,1,100,2);
+    ('04','消费满100返2元',1,1,100,2),
+    ('05','充值赠送10%，消费满50返1元',0,1.1,50,1);
 
 -- top-up bonus rules of the group 充值满额赠送
 INSERT INTO jxc_hyczzs (hs_sn,hs_czje,hs_zsje,hs_zsfs,hs_myje,hs_txt,hs_note) VALUES
@@ -311,7 +314,8 @@ INSERT INTO jxc_hyczzs (hs_sn,hs_czje,hs_zsje,hs_zsfs,hs_myje,hs_txt,hs_note) VA
     ('02',1000,120,1,10,'按月赠送','充值1000元赠送120元，每月到账10元'),
     ('03',2000,300,3,5,'按天赠送','充值2000元赠送300元，每天到账5元');
 
--- members: 100001 stands for walk-in customers in gift redemptions; 8800005 has expired, 8800006 is disabled
+-- members: 100001 stands for walk-in customers in gift redemptions; 8800005 has expired, 8800006 is disabled;
+-- 8800007 shares 李娜's telephone; 8800008 has a password and a card valid for half a year
 INSERT INTO jxc_hyxx (hy_sn,hy_bh,hy_name,hy_jm,hy_mm,hl_sn,hh_sn,hy_jf,hy_zjf,hy_zhje,hy_zje,hy_cs,hy_ye,hy_status,hy_sj,hy_qx,hy_dqrq,hy_sr,hy_jrrq,hy_sex,hy_tele,hy_mobile,hy_email,hy_zjlx,hy_zjhm,hy_dwzy,hy_address,hy_qtxx,hy_note,hy_cg,hy_syje,hy_xjsyje,hy_fsn) VALUES
     ('100001','000000','普通顾客','PTGK','','01','01',0,0,0,0,0,0,0,0,0,NULL,'2000-01-01',date('@TODAY@','-720 days'),'男','','','','','','','','','散客兑换赠品时使用，不发卡',0,0,0,''),
     ('100002','8800001','张伟','ZW','','02','02',980,1280,300,12805.5,46,5,1,1,0,NULL,'1985-03-12',date('@TODAY@','-400 days'),'男','','13800000001','','','','','','','',0,0,0,''),
@@ -319,4 +323,12 @@ INSERT INTO jxc_hyxx (hy_sn,hy_bh,hy_name,hy_jm,hy_mm,hl_sn,hh_sn,hy_jf,hy_zjf,h
     ('100004','8800003','王芳','WF','','01','01',120,120,0,1203,8,3,1,1,0,NULL,'1992-07-21',date('@TODAY@','-400 days'),'女','','13700000003','','','','','','','',0,0,0,''),
     ('100005','8800004','刘洋','LY','','04','04',20500,21000,5000,210008,310,8,1,1,0,NULL,'1968-05-30',date('@TODAY@','-400 days'),'男','','13600000004','','','','','','','',0,0,0,''),
     ('100006','8800005','陈静','CJ','','01','01',35,35,20,356,3,6,1,1,1,date('@TODAY@','-10 days'),'1990-12-01',date('@TODAY@','-400 days'),'女','','13500000005','','','','','','','会员卡已过期',0,0,0,''),
-    ('100007','8800006','赵磊','ZL','','01','01',0,0,0,0,0,0,0,1,0,NULL,'1988-08-18',date('@TODAY@','-400 days'),'男','','13300000006','','','','','','','会员卡已停用',0,0,0,'');
+    ('100007','8800006','赵磊','ZL','','01','01',0,0,0,0,0,0,0,1,0,NULL,'1988-08-18',date('@TODAY@','-400 days'),'男','','13300000006','','','','','','','会员卡已停用',0,0,0,''),
+    ('100008','8800007','李明','LM','','02','01',1500,1500,80,15020,25,0,1,1,0,NULL,'2008-04-16',date('@TODAY@','-200 days'),'男','057186001111','13900000012','','','','','','','',0,0,0,''),
+    ('100009','8800008','孙悦','SY','666666','03','02',5200,5200,600,52030,60,0,1,1,1,date('@TODAY@','+180 days'),'1995-09-09',date('@TODAY@','-185 days'),'女','','13800000008','','','','','','','',0,0,0,'');
+
+-- top-up bonuses of 张伟 released by his purchases: 10 yuan a month (the last release last
+-- month, so the first sale this month releases it) and 1 yuan a day (the last release yesterday)
+INSERT INTO jxc_hyxf (gl_djh,hy_sn,xf_rq,xf_je,xf_yhje,xf_djq,xf_czk,xf_xj,xf_xyk,xf_wxje,xf_zfbje,xf_zlje,a_name,xf_note,xf_zt,xf_zsrq,hs_zsfs,hs_myje,hs_zsje) VALUES
+    ('XF' || substr(strftime('%Y%m%d','@TODAY@','start of month','-1 month'),3) || '10001','100002',date('@TODAY@','start of month','-1 month'),500,0,0,0,500,0,0,0,0,'管理员','充值500元赠送60元，每月消费到账10元','储值卡续费',date('@TODAY@','start of month','-1 month'),2,10,50),
+    ('XF' || substr(strftime('%Y%m%d','@TODAY@','-1 day'),3) || '10001','100002',date('@TODAY@','-1 day'),200,0,0,0,200,0,0,0,0,'管理员','充值200元赠送30元，每天消费到账1元','储值卡续费',date('@TODAY@','-1 day'),4,1,29);

@@ -39,6 +39,9 @@
 #include "login/ui/login.h"
 #include "login/ui/posxs_login.h"
 #include "login/ui/pwdmodi.h"
+#include "members/memberSelection.h"
+#include "members/ui/dhzp.h"
+#include "members/ui/posxs_selehy.h"
 #include "platform/clock.h"
 #include "platform/makerInfo.h"
 #include "platform/messages.h"
@@ -133,7 +136,7 @@ void TF_PosMainForm::buildLayout() {
     menu->addAction("修改密码(&P)", this, &TF_PosMainForm::changePassword);
     menu->addAction("补打小票(&Q)", this, &TF_PosMainForm::reprintReceipts);
     menu->addAction("挂账查询(&R)", this, &TF_PosMainForm::recallHeld);
-    menu->addAction("兑换赠品(&S)", this, [this] { notYet("兑换赠品"); });
+    menu->addAction("兑换赠品(&S)", this, &TF_PosMainForm::redeemGifts);
     menu->addAction("增加会员(&T)", this, [this] { notYet("增加会员"); });
     menu->addAction("会员充值(&U)", this, [this] {
         if (sale_.mayTopUp()) notYet("会员充值");
@@ -668,6 +671,12 @@ void TF_PosMainForm::reprintReceipts() {
     reprint_->exec();
 }
 
+void TF_PosMainForm::redeemGifts() {
+    // The sale keeps its member: the redemption window looks its own member up.
+    if (!dhzp_) dhzp_ = new TF_Dhzp(ctx_, this);  // kept for the run
+    dhzp_->exec();
+}
+
 void TF_PosMainForm::setShortcutKeys() {
     if (!posKey_) {  // kept for the run
         posKey_ = new TF_PosKey(ctx_, this);
@@ -940,9 +949,22 @@ void TF_PosMainForm::dispPic() {
 }
 
 void TF_PosMainForm::posHy() {
-    // Choosing a member comes with the members' windows; the sale keeps its member.
-    notYet("选择会员");
+    const std::string balance = ctx_.session.memberBalance;
+    ctx_.session.memberBalance.clear();
+    if (!memberDialog_)  // kept for the run
+        memberDialog_ = new TF_Posxs_SeleHy(
+            ctx_,
+            [this](const std::string& card, const std::string& password) {
+                return selectMember(ctx_, sale_.member, card, password, sale_.saleNumber,
+                                    ctx_.session.operatorName);
+            },
+            this);
+    // A cancelled choice leaves the sale with the member it had.
+    if (memberDialog_->exec() != QDialog::Accepted) ctx_.session.memberBalance = balance;
     showBottomPanel();
+    sale_.openGridViewData(sale_.saleNumber);
+    sale_.updateBottomHjje();
+    tbh->setFocus();
 }
 
 void TF_PosMainForm::showBottomPanel() {

@@ -25,9 +25,11 @@ struct PosContext;
 class QueryModel;
 class GridFooterBar;
 class QtRegistrationPrompt;
+class TF_Dhzp;
 class TF_Posxs_Dyxp;
 class TF_Posxs_Fk;
 class TF_Posxs_Jg;
+class TF_Posxs_SeleHy;
 class TF_PwdModi;
 class TF_PosKey;
 class TF_PosPrinSet;
@@ -134,6 +136,7 @@ class TF_PosMainForm : public QMainWindow, public SalesWindowSetup {
     void setShortcutKeys();
     void printSettings();
     void reprintReceipts();
+    void redeemGifts();
     void posFk();
     void payKey();
     // The window sees every key first: true when the key was one of its functions.
@@ -165,10 +168,12 @@ class TF_PosMainForm : public QMainWindow, public SalesWindowSetup {
     std::unique_ptr<QtRegistrationPrompt> registration_;
     TF_Posxs_Fk* payment_ = nullptr;
     TF_Posxs_Jg* heldSales_ = nullptr;
+    TF_Posxs_SeleHy* memberDialog_ = nullptr;
     TF_PwdModi* pwdModi_ = nullptr;
     TF_PosKey* posKey_ = nullptr;
     TF_PosPrinSet* prinSet_ = nullptr;
     TF_Posxs_Dyxp* reprint_ = nullptr;
+    TF_Dhzp* dhzp_ = nullptr;
     std::unique_ptr<QtSupervisorPrompt> supervisor_;
     std::optional<LineEditPanel> panel_;
     QTimer clockTimer_;

@@ -369,6 +369,40 @@ class PaymentWindowTest : public QObject {
         QVERIFY(d->posted());
     }
 
+    // Another till spent part of the stored value meanwhile: the posting
+    // refuses the card and finds the balance left; the window shows it and the
+    // card field cannot go above it.
+    void aCardRefusedAtPostingShowsTheBalanceInTheStore() {
+        Window w("50");
+        w.store.session.memberBalance = "60";
+        w.sale.memberNumber = "H001";
+        w.dialog->posting = [&](PosContext& ctx, const SaleToPost& s) {
+            if (s.card > 20) {
+                ctx.session.memberBalance = "20";
+                throw PostingRefused(kCardBalanceShortMessage);
+            }
+            w.posted.push_back(s);
+            return s.number;
+        };
+        w.open();
+        TF_Posxs_Fk* d = w.dialog;
+        QCOMPARE(d->tczk->value(), 50.0);
+        QTest::mouseClick(d->btnSave, Qt::LeftButton);
+        QCOMPARE(w.shown(), std::vector<std::string>{kCardBalanceShortMessage});
+        QVERIFY(d->isVisible());
+        QCOMPARE(d->zhje->text(), QString("20"));
+
+        QTest::keyClick(d->tfkje, Qt::Key_F8);  // combined settlement
+        retype(d->tczk, "45");
+        QCOMPARE(d->tczk->value(), 20.0);
+        retype(d->tfkje, "30");
+        QCOMPARE(d->zlje->text(), QString("0.00"));
+        w.store.messages.answer(Answer::Yes);  // the balance is below the amount due
+        QTest::mouseClick(d->btnSave, Qt::LeftButton);
+        QCOMPARE(w.posted.size(), size_t(1));
+        QCOMPARE(w.posted[0].card, 20.0);
+    }
+
     void theBalanceQuestionStartsTheRemark() {
         Window w("50");
         w.store.session.memberBalance = "30";
