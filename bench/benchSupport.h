@@ -114,6 +114,22 @@ struct Series {
     }
 };
 
+// Barcodes of plain goods with stock at the counter and no expired batch: a
+// scan of them asks no question.
+inline std::vector<std::string> plainBarcodes(pos::TF_DataModule& db,
+                                              const pos::LocalDateTime& day) {
+    std::vector<std::string> barcodes;
+    db.openSelect(
+        "select distinct a.g_sptm from jxc_goods a,jxc_tkc c where a.g_sn=c.g_sn and "
+        "c.ck_sn='100001' and c.t_sl>100 and a.g_xzsl=0 and a.g_iscf=0 and a.g_jy=0 and "
+        "a.g_sn not in (select g_sn from jxc_tkc where t_yxq<'" +
+        day.month7() + "')");
+    for (db.QuerySelect.first(); !db.QuerySelect.eof(); db.QuerySelect.next())
+        barcodes.push_back(db.QuerySelect.fieldText("g_sptm"));
+    db.QuerySelect.close();
+    return barcodes;
+}
+
 // The terminal over a store file, the cashier logged in, every statement
 // counted. The caller loads the settings once the clock stands where it wants.
 struct BenchTerminal {

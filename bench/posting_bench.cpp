@@ -72,16 +72,7 @@ int main(int argc, char** argv) {
         tx.commit();
     }
 
-    // Plain goods with stock at the counter and no expired batch (no questions).
-    std::vector<std::string> barcodes;
-    db.openSelect(
-        "select distinct a.g_sptm from jxc_goods a,jxc_tkc c where a.g_sn=c.g_sn and "
-        "c.ck_sn='100001' and c.t_sl>100 and a.g_xzsl=0 and a.g_iscf=0 and a.g_jy=0 and "
-        "a.g_sn not in (select g_sn from jxc_tkc where t_yxq<'" +
-        day.month7() + "')");
-    for (db.QuerySelect.first(); !db.QuerySelect.eof(); db.QuerySelect.next())
-        barcodes.push_back(db.QuerySelect.fieldText("g_sptm"));
-    db.QuerySelect.close();
+    std::vector<std::string> barcodes = plainBarcodes(db, day);
     if (barcodes.size() < 20) {
         std::fprintf(stderr, "too few plain goods in the store\n");
         return 1;

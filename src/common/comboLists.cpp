@@ -103,4 +103,13 @@ std::string getComboValue(const ComboItems& items, int index) {
     return item.object ? item.object->comboS : std::string();
 }
 
+ComboItems operatorWarehouses(PosContext& ctx) {
+    const SessionState& s = ctx.session;
+    if (!ctx.params.operatorsBoundToWarehouses || s.roleCode == kAdministratorRole)
+        return fillCodeCombo(ctx, "jxc_ckxx", "ck_name", "ck_sn", "id", "");
+    return fillCodeComboWhere(
+        ctx, "jxc_ckxx", "ck_name", "ck_sn", "id",
+        "where ck_asn like " + sqlQuote("%" + likeLiteral(s.operatorCode) + "%"), "");
+}
+
 }  // namespace pos

@@ -54,4 +54,9 @@ ComboItems fillUserCombo(PosContext& ctx, const std::string& flagField,
 // it carries no code.
 std::string getComboValue(const ComboItems& items, int index);
 
+// The warehouses the logged-in operator may sell from: all of them for the
+// administrator or when operators are not bound to warehouses, otherwise
+// those whose operator list (ck_asn) names the operator.
+ComboItems operatorWarehouses(PosContext& ctx);
+
 }  // namespace pos

@@ -39,13 +39,7 @@ void GiftRedemption::activate() {
     number = getNewDjh(ctx_, "jxc_dhd", "gl_djh", "DH");
     walkIn = false;
     member = {};
-    const SessionState& s = ctx_.session;
-    if (!ctx_.params.operatorsBoundToWarehouses || s.roleCode == kAdministratorRole)
-        warehouses = fillCodeCombo(ctx_, "jxc_ckxx", "ck_name", "ck_sn", "id", "");
-    else
-        warehouses = fillCodeComboWhere(
-            ctx_, "jxc_ckxx", "ck_name", "ck_sn", "id",
-            "where ck_asn like " + sqlQuote("%" + likeLiteral(s.operatorCode) + "%"), "");
+    warehouses = operatorWarehouses(ctx_);
     warehouse = warehouses.empty() ? -1 : 0;
     const std::string preferred = getDefaultCkName(ctx_);
     for (size_t i = 0; i < warehouses.size(); ++i)

@@ -122,12 +122,7 @@ ResetOutcome SaleScreen::setInitValue(const std::string& requested) {
         guide = 0;
     }
 
-    if (!ctx_.params.operatorsBoundToWarehouses || s.roleCode == kAdministratorRole)
-        warehouses = fillCodeCombo(ctx_, "jxc_ckxx", "ck_name", "ck_sn", "id", "");
-    else
-        warehouses = fillCodeComboWhere(
-            ctx_, "jxc_ckxx", "ck_name", "ck_sn", "id",
-            "where ck_asn like " + sqlQuote("%" + likeLiteral(s.operatorCode) + "%"), "");
+    warehouses = operatorWarehouses(ctx_);
     if (warehouses.empty()) {
         ctx_.messages.inform("请添加仓库信息！");
         return ResetOutcome::NoWarehouse;

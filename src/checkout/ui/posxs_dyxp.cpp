@@ -43,14 +43,6 @@ QDateEdit* dateEdit(QWidget* parent) {
     return e;
 }
 
-// Sum of a numeric column over all rows of a query.
-double columnSum(const Query& q, const char* field) {
-    const int c = q.columnIndex(field);
-    double sum = 0;
-    for (int r = 0; c >= 0 && r < q.recordCount(); ++r) sum += q.valueAt(r, c).asFloat();
-    return sum;
-}
-
 }  // namespace
 
 TF_Posxs_Dyxp::TF_Posxs_Dyxp(PosContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
@@ -156,8 +148,7 @@ void TF_Posxs_Dyxp::showList() {
     for (const char* field : {"gl_djh", "pos_xsrq"})
         cxGrid1->resizeColumnToContents(listModel->columnOf(field));
     listFooter->setText(listModel->columnOf("pos_xsrq"), QString::number(list.recordCount()));
-    listFooter->setText(listModel->columnOf("pos_yfje"),
-                        QString::fromStdString(formatNumber(columnSum(list, "pos_yfje"))));
+    listFooter->showSum(listModel->columnOf("pos_yfje"), list, "pos_yfje");
     showLines();
 }
 
@@ -172,10 +163,8 @@ void TF_Posxs_Dyxp::showLines() {
     Query& lines = ctx_.db.Q_PosDyxp2;
     linesModel->reload();
     linesFooter->setText(linesModel->columnOf("g_name"), QString::number(lines.recordCount()));
-    linesFooter->setText(linesModel->columnOf("pos_sl"),
-                         QString::fromStdString(formatNumber(columnSum(lines, "pos_sl"))));
-    linesFooter->setText(linesModel->columnOf("pos_zje"),
-                         QString::fromStdString(formatNumber(columnSum(lines, "pos_zje"))));
+    linesFooter->showSum(linesModel->columnOf("pos_sl"), lines, "pos_sl");
+    linesFooter->showSum(linesModel->columnOf("pos_zje"), lines, "pos_zje");
 }
 
 void TF_Posxs_Dyxp::listRowChanged(const QModelIndex& current) {

@@ -5,6 +5,7 @@
 #include <QTableView>
 
 #include "common/numberFormats.h"
+#include "database/query.h"
 #include "database/value.h"
 
 namespace pos {
@@ -58,6 +59,14 @@ void GridFooterBar::paintEvent(QPaintEvent*) {
                                                        : palette().text().color());
         p.drawText(r.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignRight, text(column));
     }
+}
+
+void GridFooterBar::showSum(int column, const Query& q, const char* field) {
+    const int c = q.columnIndex(field);
+    double sum = 0;
+    for (int r = 0; q.active() && c >= 0 && r < q.recordCount(); ++r)
+        sum += q.valueAt(r, c).asFloat();
+    setText(column, QString::fromStdString(formatNumber(sum)));
 }
 
 }  // namespace pos

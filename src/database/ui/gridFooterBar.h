@@ -9,6 +9,8 @@ class QTableView;
 
 namespace pos {
 
+class Query;
+
 // The footer row under a grid: a text per column, drawn under the column's
 // header section (sums in red, the record count, captions).
 class GridFooterBar : public QWidget, public GridFooter {
@@ -21,6 +23,8 @@ class GridFooterBar : public QWidget, public GridFooter {
     QString text(int column) const;  // as shown
     void setFooterPattern(int column, const QString& pattern) override;
     void setHighlighted(int column, bool red);
+    // The sum of a numeric field over every row of an open query, under `column`.
+    void showSum(int column, const Query& q, const char* field);
 
     QSize sizeHint() const override;
 

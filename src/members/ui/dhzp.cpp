@@ -32,14 +32,6 @@ const std::vector<QueryModel::Column> kGiftColumns = {
 
 QString text(const std::string& s) { return QString::fromStdString(s); }
 
-double columnSum(const Query& q, const char* field) {
-    const int c = q.columnIndex(field);
-    double sum = 0;
-    for (int r = 0; q.active() && c >= 0 && r < q.recordCount(); ++r)
-        sum += q.valueAt(r, c).asFloat();
-    return sum;
-}
-
 QPushButton* button(const char* caption, QWidget* parent) {
     auto* b = new QPushButton(QString::fromUtf8(caption), parent);
     b->setAutoDefault(false);
@@ -221,8 +213,8 @@ void TF_Dhzp::showLines() {
     linesModel->reload();
     footer->setText(linesModel->columnOf("g_sn"),
                     QStringLiteral("记录数：") + QString::number(linesModel->rowCount()));
-    footer->setText(linesModel->columnOf("dh_sl"), text(formatNumber(columnSum(lines, "dh_sl"))));
-    footer->setText(linesModel->columnOf("dh_jf"), text(formatNumber(columnSum(lines, "dh_jf"))));
+    footer->showSum(linesModel->columnOf("dh_sl"), lines, "dh_sl");
+    footer->showSum(linesModel->columnOf("dh_jf"), lines, "dh_jf");
     comCk->setEnabled(redemption_.warehouseEnabled());
 }
 
