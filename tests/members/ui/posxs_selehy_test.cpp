@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "checkout/ui/posxs_fk.h"
+#include "common/ui/currencyEdit.h"
 #include "database/ui/queryModel.h"
 #include "sales/ui/posMainForm.h"
 #include "support/testStore.h"
@@ -144,6 +146,54 @@ class MemberDialogTest : public QObject {
         QVERIFY(form.btnHelp1->isVisible());
         QVERIFY(store.session.memberBalance.empty());
         QCOMPARE(form.hjje->text(), QString("288"));
+    }
+
+    // The member key, the re-priced sale paid partly from the card, and the
+    // member's account right after the commit.
+    void aMemberPaysPartlyByCardAndTheAccountFollows() {
+        test::TestStore store;
+        store.db.execSql("update jxc_posprint set pp_zjdy=0");  // no receipt in this test
+        TF_PosMainForm form(store.ctx);
+        runStartupSequence(store.ctx, form);
+        scan(form, "2001000000104");  // 血糖试纸 89
+        scan(form, "2001000000098");  // 电子血压计 199
+        QVERIFY(!memberKey(form, "8800002", "123456").stayedOpen);
+        QCOMPARE(form.hjje->text(), QString("249.25"));
+        const std::string number = form.gldjh->text().toStdString();
+        const std::string before = store.value(
+            "select hy_jf||'|'||hy_zje||'|'||hy_cs from jxc_hyxx where hy_bh='8800002'");
+        QCOMPARE(before, std::string("6500.0|65005.0|120"));
+
+        // Combined settlement (F8): 50 from the card, the rest in cash.
+        QTimer::singleShot(0, [] {
+            auto* w = qobject_cast<TF_Posxs_Fk*>(QApplication::activeModalWidget());
+            if (!w) return;
+            QTest::keyClick(w, Qt::Key_F8);
+            w->tczk->setFocus();
+            w->tczk->selectAll();
+            QTest::keyClicks(w->tczk, "50");
+            w->tfkje->setFocus();
+            w->tfkje->selectAll();
+            QTest::keyClicks(w->tfkje, "199.25");
+            QTest::keyClick(w, Qt::Key_F5);
+        });
+        QTest::keyClick(form.tbh, Qt::Key_F5);
+
+        QCOMPARE(store.value("select pos_czk||'|'||pos_xj||'|'||pos_yfje from jxc_posxsd where "
+                             "gl_djh='" +
+                             number + "'"),
+                 std::string("50.0|199.25|249.25"));
+        // 血糖试纸 earns its fixed 5 points; 电子血压计's 169.15 and the carried 5
+        // earn 17 at 10 a point (4 carried on); the card paid 50.
+        QCOMPARE(store.value(
+                     "select hy_jf||'|'||hy_zjf||'|'||hy_zje||'|'||hy_cs||'|'||hy_zhje||'|'||hy_ye "
+                     "from jxc_hyxx where hy_bh='8800002'"),
+                 std::string("6522.0|6522.0|65254.25|121|1200.0|4.0"));
+        QCOMPARE(store.value("select pos_bcjf||'|'||pos_zjf from jxc_posxsd where gl_djh='" +
+                             number + "'"),
+                 std::string("22.0|6522.0"));
+        QVERIFY(!form.RzPanel_Bottom1->isVisible());  // the next sale starts without a member
+        QVERIFY(store.session.memberBalance.empty());
     }
 };
 
