@@ -281,6 +281,9 @@ void TF_PosMainForm::buildLayout() {
             value->hide();
         }
     }
+    // The values share the width, so the captions stand in columns whether or
+    // not the member has a prescription.
+    for (int col = 1; col < 12; col += 2) members->setColumnStretch(col, 1);
     btnClose = new QToolButton(RzPanel_Bottom1);
     btnClose->setText("×");
     btnClose->setToolTip("隐藏会员面板,并清空会员信息");
