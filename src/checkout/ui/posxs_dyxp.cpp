@@ -1,7 +1,6 @@
 #include "checkout/ui/posxs_dyxp.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
@@ -11,8 +10,8 @@
 #include "common/ui/numberFormatting.h"
 #include "database/dataModule.h"
 #include "database/posContext.h"
+#include "database/ui/documentGrids.h"
 #include "database/ui/gridFooterBar.h"
-#include "database/ui/grids.h"
 #include "database/ui/queryModel.h"
 #include "platform/clock.h"
 #include "platform/ui/dialogKeys.h"
@@ -29,12 +28,6 @@ const std::vector<QueryModel::Column> kListColumns = {
 const std::vector<QueryModel::Column> kLineColumns = {
     {"商品编号", "g_sn"}, {"商品名称", "g_name"}, {"单价", "pos_dj"}, {"折扣", "pos_dzl"},
     {"折后单价", "dhdj"}, {"数量", "pos_sl"},     {"金额", "pos_zje"}};
-
-QTableView* grid(QWidget* parent) {
-    QTableView* view = makeReadOnlyGrid(parent, 24);
-    view->horizontalHeader()->setStretchLastSection(true);
-    return view;
-}
 
 QDateEdit* dateEdit(QWidget* parent) {
     auto* e = new QDateEdit(parent);
@@ -75,36 +68,28 @@ TF_Posxs_Dyxp::TF_Posxs_Dyxp(PosContext& ctx, QWidget* parent) : QDialog(parent)
     for (QPushButton* b : {btnSearch, btnPrint, btnSlip, btnExit}) bar->addWidget(b);
     bar->addStretch();
 
-    cxGrid1 = grid(this);
-    listModel = new QueryModel(ctx_.db.Q_PosDyxp, kListColumns, this);
-    cxGrid1->setModel(listModel);
-    listFooter = new GridFooterBar(*cxGrid1, this);
-    listFooter->setText(listModel->columnOf("gl_djh"), QStringLiteral("记录数："));
-    listFooter->setHighlighted(listModel->columnOf("pos_yfje"), true);
-
-    lblDetail = new QLabel(this);
-    cxGrid2 = grid(this);
-    linesModel = new QueryModel(ctx_.db.Q_PosDyxp2, kLineColumns, this);
-    cxGrid2->setModel(linesModel);
-    linesFooter = new GridFooterBar(*cxGrid2, this);
-    linesFooter->setText(linesModel->columnOf("g_sn"), QStringLiteral("记录数："));
-    for (const char* sum : {"pos_sl", "pos_zje"})
-        linesFooter->setHighlighted(linesModel->columnOf(sum), true);
+    grids = new DocumentGrids(
+        *this, {.list = &ctx_.db.Q_PosDyxp,
+                .listColumns = kListColumns,
+                .lines = &ctx_.db.Q_PosDyxp2,
+                .lineColumns = kLineColumns,
+                .openLines = [this] { return reprintLinesCaption(openReprintLines(ctx_)); }});
+    cxGrid1 = grids->listGrid;
+    listModel = grids->listModel;
+    listFooter = grids->listFooter;
+    lblDetail = grids->caption;
+    cxGrid2 = grids->linesGrid;
+    linesModel = grids->linesModel;
+    linesFooter = grids->linesFooter;
 
     auto* page = new QVBoxLayout(this);
     page->addLayout(bar);
-    page->addWidget(cxGrid1, 3);
-    page->addWidget(listFooter);
-    page->addWidget(lblDetail);
-    page->addWidget(cxGrid2, 2);
-    page->addWidget(linesFooter);
+    grids->addTo(*page);
 
     connect(btnSearch, &QPushButton::clicked, this, &TF_Posxs_Dyxp::search);
     connect(btnPrint, &QPushButton::clicked, this, [this] { print(1); });
     connect(btnSlip, &QPushButton::clicked, this, [this] { print(-1); });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cxGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { listRowChanged(current); });
     connect(cxGrid1, &QTableView::doubleClicked, this, [this] { print(1); });
 
     // The dialog handles its keys before any of its controls does; the drop-down
@@ -138,40 +123,7 @@ void TF_Posxs_Dyxp::applyFormats() {
 void TF_Posxs_Dyxp::search() {
     // The date boxes only ever hold dates, so the search is never refused here.
     searchReprints(ctx_, dateText(*date1), dateText(*date2));
-    showList();
-}
-
-void TF_Posxs_Dyxp::showList() {
-    Query& list = ctx_.db.Q_PosDyxp;
-    listModel->reload();
-    // Document numbers and times are read whole.
-    for (const char* field : {"gl_djh", "pos_xsrq"})
-        cxGrid1->resizeColumnToContents(listModel->columnOf(field));
-    listFooter->setText(listModel->columnOf("pos_xsrq"), QString::number(list.recordCount()));
-    listFooter->showSum(listModel->columnOf("pos_yfje"), list, "pos_yfje");
-    showLines();
-}
-
-void TF_Posxs_Dyxp::showLines() {
-    Query& list = ctx_.db.Q_PosDyxp;
-    const std::string number = openReprintLines(ctx_);
-    lblDetail->setText(QString::fromStdString(reprintLinesCaption(number)));
-    if (!list.isEmpty()) {
-        const QSignalBlocker quiet(cxGrid1->selectionModel());
-        cxGrid1->selectRow(list.currentRow());
-    }
-    Query& lines = ctx_.db.Q_PosDyxp2;
-    linesModel->reload();
-    linesFooter->setText(linesModel->columnOf("g_name"), QString::number(lines.recordCount()));
-    linesFooter->showSum(linesModel->columnOf("pos_sl"), lines, "pos_sl");
-    linesFooter->showSum(linesModel->columnOf("pos_zje"), lines, "pos_zje");
-}
-
-void TF_Posxs_Dyxp::listRowChanged(const QModelIndex& current) {
-    Query& list = ctx_.db.Q_PosDyxp;
-    if (!current.isValid() || current.row() >= list.recordCount()) return;
-    list.moveTo(current.row());
-    showLines();
+    grids->showList();
 }
 
 void TF_Posxs_Dyxp::print(int copies) {
@@ -184,8 +136,7 @@ void TF_Posxs_Dyxp::print(int copies) {
 void TF_Posxs_Dyxp::done(int result) {
     ctx_.db.Q_PosDyxp.close();
     ctx_.db.Q_PosDyxp2.close();
-    listModel->reload();
-    linesModel->reload();
+    grids->clear();
     QDialog::done(result);
 }
 

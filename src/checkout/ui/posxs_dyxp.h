@@ -15,6 +15,7 @@ namespace pos {
 struct PosContext;
 class QueryModel;
 class GridFooterBar;
+class DocumentGrids;
 
 class TF_Posxs_Dyxp : public QDialog {
     Q_OBJECT
@@ -36,6 +37,7 @@ class TF_Posxs_Dyxp : public QDialog {
     QTableView* cxGrid2;  // lines of the selected record (Q_PosDyxp2)
     QueryModel* linesModel;
     GridFooterBar* linesFooter;
+    DocumentGrids* grids;  // the list and the lines above
 
     void search();
     // Prints the selected record: copies 1 the receipt, −1 the spectacles order slip.
@@ -47,9 +49,6 @@ class TF_Posxs_Dyxp : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void showList();
-    void showLines();
-    void listRowChanged(const QModelIndex& current);
     void applyFormats();
 
     PosContext& ctx_;

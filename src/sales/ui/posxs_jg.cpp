@@ -1,7 +1,6 @@
 #include "sales/ui/posxs_jg.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 #include <QValidator>
@@ -12,8 +11,8 @@
 #include "common/ui/numberFormatting.h"
 #include "database/dataModule.h"
 #include "database/posContext.h"
+#include "database/ui/documentGrids.h"
 #include "database/ui/gridFooterBar.h"
-#include "database/ui/grids.h"
 #include "database/ui/queryModel.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
@@ -35,12 +34,6 @@ const std::vector<QueryModel::Column> kLineColumns = {
     {"生产批号", "t_ph"}, {"有效期至", "t_yxq"}};
 
 // The member box swallows the characters that would disturb the search.
-
-QTableView* grid(QWidget* parent) {
-    QTableView* view = makeReadOnlyGrid(parent, 24);
-    view->horizontalHeader()->setStretchLastSection(true);
-    return view;
-}
 
 QDateEdit* dateEdit(QWidget* parent) {
     auto* e = new QDateEdit(parent);
@@ -94,38 +87,28 @@ TF_Posxs_Jg::TF_Posxs_Jg(PosContext& ctx, SaleScreen& sale, QWidget* parent)
          std::initializer_list<QWidget*>{btnSearch, btnRecall, btnDelete, btnPrint, btnExit})
         bar->addWidget(w);
 
-    Query& list = ctx_.db.Q_PosJg;
-    Query& lines = ctx_.db.Q_PosJg2;
-    cxGrid1 = grid(this);
-    listModel = new QueryModel(list, kListColumns, this);
-    cxGrid1->setModel(listModel);
-    listFooter = new GridFooterBar(*cxGrid1, this);
-    listFooter->setText(listModel->columnOf("gl_djh"), QStringLiteral("记录数："));
-    listFooter->setHighlighted(listModel->columnOf("pos_yfje"), true);
-
-    lblDetail = new QLabel(this);
-    cxGrid2 = grid(this);
-    linesModel = new QueryModel(lines, kLineColumns, this);
-    cxGrid2->setModel(linesModel);
-    linesFooter = new GridFooterBar(*cxGrid2, this);
-    linesFooter->setText(linesModel->columnOf("g_sn"), QStringLiteral("记录数："));
-    for (const char* sum : {"pos_sl", "pos_zje"})
-        linesFooter->setHighlighted(linesModel->columnOf(sum), true);
+    grids = new DocumentGrids(
+        *this, {.list = &ctx_.db.Q_PosJg,
+                .listColumns = kListColumns,
+                .lines = &ctx_.db.Q_PosJg2,
+                .lineColumns = kLineColumns,
+                .openLines = [this] { return heldSaleLinesCaption(openHeldSaleLines(ctx_)); }});
+    cxGrid1 = grids->listGrid;
+    listModel = grids->listModel;
+    listFooter = grids->listFooter;
+    lblDetail = grids->caption;
+    cxGrid2 = grids->linesGrid;
+    linesModel = grids->linesModel;
+    linesFooter = grids->linesFooter;
 
     auto* page = new QVBoxLayout(this);
     page->addLayout(bar);
-    page->addWidget(cxGrid1, 3);
-    page->addWidget(listFooter);
-    page->addWidget(lblDetail);
-    page->addWidget(cxGrid2, 2);
-    page->addWidget(linesFooter);
+    grids->addTo(*page);
 
     connect(btnSearch, &QPushButton::clicked, this, &TF_Posxs_Jg::search);
     connect(btnRecall, &QPushButton::clicked, this, &TF_Posxs_Jg::recall);
     connect(btnDelete, &QPushButton::clicked, this, &TF_Posxs_Jg::deleteSelected);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cxGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { listRowChanged(current); });
 
     // The dialog handles its keys before any of its controls does; the drop-down
     // menus keep theirs (Esc closes a menu, not the dialog).
@@ -157,40 +140,7 @@ void TF_Posxs_Jg::applyFormats() {
 
 void TF_Posxs_Jg::search() {
     searchHeldSales(ctx_, hyxx->text().toStdString(), dateText(*date1), dateText(*date2));
-    showList();
-}
-
-void TF_Posxs_Jg::showList() {
-    Query& list = ctx_.db.Q_PosJg;
-    listModel->reload();
-    // Document numbers and times are read whole.
-    for (const char* field : {"gl_djh", "pos_xsrq"})
-        cxGrid1->resizeColumnToContents(listModel->columnOf(field));
-    listFooter->setText(listModel->columnOf("pos_xsrq"), QString::number(list.recordCount()));
-    listFooter->showSum(listModel->columnOf("pos_yfje"), list, "pos_yfje");
-    showLines();
-}
-
-void TF_Posxs_Jg::showLines() {
-    Query& list = ctx_.db.Q_PosJg;
-    const std::string number = openHeldSaleLines(ctx_);
-    lblDetail->setText(QString::fromStdString(heldSaleLinesCaption(number)));
-    if (!list.isEmpty()) {
-        const QSignalBlocker quiet(cxGrid1->selectionModel());
-        cxGrid1->selectRow(list.currentRow());
-    }
-    Query& lines = ctx_.db.Q_PosJg2;
-    linesModel->reload();
-    linesFooter->setText(linesModel->columnOf("g_name"), QString::number(lines.recordCount()));
-    linesFooter->showSum(linesModel->columnOf("pos_sl"), lines, "pos_sl");
-    linesFooter->showSum(linesModel->columnOf("pos_zje"), lines, "pos_zje");
-}
-
-void TF_Posxs_Jg::listRowChanged(const QModelIndex& current) {
-    Query& list = ctx_.db.Q_PosJg;
-    if (!current.isValid() || current.row() >= list.recordCount()) return;
-    list.moveTo(current.row());
-    showLines();
+    grids->showList();
 }
 
 void TF_Posxs_Jg::recall() {
@@ -199,11 +149,11 @@ void TF_Posxs_Jg::recall() {
         return;
     }
     // Nothing recalled: an empty list, or the sale left the list meanwhile.
-    showList();
+    grids->showList();
 }
 
 void TF_Posxs_Jg::deleteSelected() {
-    if (deleteHeldSale(ctx_)) showList();
+    if (deleteHeldSale(ctx_)) grids->showList();
 }
 
 void TF_Posxs_Jg::print(bool summary) {
@@ -217,7 +167,7 @@ void TF_Posxs_Jg::print(bool summary) {
 
 void TF_Posxs_Jg::done(int result) {
     ctx_.db.Q_PosJg.close();
-    listModel->reload();
+    grids->clear();
     QDialog::done(result);
 }
 

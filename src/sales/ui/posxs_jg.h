@@ -17,6 +17,7 @@ struct PosContext;
 class SaleScreen;
 class QueryModel;
 class GridFooterBar;
+class DocumentGrids;
 
 class TF_Posxs_Jg : public QDialog {
     Q_OBJECT
@@ -43,6 +44,7 @@ class TF_Posxs_Jg : public QDialog {
     QTableView* cxGrid2;  // lines of the selected held sale (Q_PosJg2)
     QueryModel* linesModel;
     GridFooterBar* linesFooter;
+    DocumentGrids* grids;  // the list and the lines above
 
     void search();
     void recall();
@@ -54,9 +56,6 @@ class TF_Posxs_Jg : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void showList();
-    void showLines();
-    void listRowChanged(const QModelIndex& current);
     void applyFormats();
     void print(bool summary);
 
