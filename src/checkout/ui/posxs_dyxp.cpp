@@ -113,11 +113,7 @@ void TF_Posxs_Dyxp::applyFormats() {
     const SystemParameters& p = ctx_.params;
     setPriceColumnFormat(*cxGrid1, listModel->columnOf("pos_yfje"), p);
     setAmountFooterFormat(*listFooter, listModel->columnOf("pos_yfje"), p);
-    for (const char* qty : {"pos_dj", "dhdj", "pos_sl"})
-        setQtyColumnFormat(*cxGrid2, linesModel->columnOf(qty), p);
-    setQtyFooterFormat(*linesFooter, linesModel->columnOf("pos_sl"), p);
-    setPriceColumnFormat(*cxGrid2, linesModel->columnOf("pos_zje"), p);
-    setAmountFooterFormat(*linesFooter, linesModel->columnOf("pos_zje"), p);
+    grids->applyLineFormats(p);
 }
 
 void TF_Posxs_Dyxp::search() {

@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QHeaderView>
 
+#include "common/ui/numberFormatting.h"
 #include "database/query.h"
 #include "database/ui/gridFooterBar.h"
 #include "database/ui/grids.h"
@@ -72,6 +73,14 @@ void DocumentGrids::showLines() {
     linesFooter->setText(linesModel->columnOf("g_name"), QString::number(lines.recordCount()));
     for (const char* sum : setup_.lineSums)
         linesFooter->showSum(linesModel->columnOf(sum), lines, sum);
+}
+
+void DocumentGrids::applyLineFormats(const SystemParameters& p) {
+    for (const char* qty : {"pos_dj", "dhdj", "pos_sl"})
+        setQtyColumnFormat(*linesGrid, linesModel->columnOf(qty), p);
+    setQtyFooterFormat(*linesFooter, linesModel->columnOf("pos_sl"), p);
+    setPriceColumnFormat(*linesGrid, linesModel->columnOf("pos_zje"), p);
+    setAmountFooterFormat(*linesFooter, linesModel->columnOf("pos_zje"), p);
 }
 
 void DocumentGrids::clear() {

@@ -18,6 +18,7 @@ namespace pos {
 
 class GridFooterBar;
 class Query;
+struct SystemParameters;
 
 class DocumentGrids : public QObject {
   public:
@@ -40,6 +41,9 @@ class DocumentGrids : public QObject {
     // Reloads the list after its query was opened again, then its lines.
     void showList();
     void showLines();
+    // The display formats of the lines: prices, rates and quantities as
+    // quantities, the amount as a price, their sums.
+    void applyLineFormats(const SystemParameters& params);
     // Reloads both grids after their queries were closed.
     void clear();
 

@@ -130,12 +130,8 @@ void TF_Posxs_Jg::showEvent(QShowEvent* e) {
 void TF_Posxs_Jg::applyFormats() {
     const SystemParameters& p = ctx_.params;
     setQtyColumnFormat(*cxGrid1, listModel->columnOf("pos_yfje"), p);
-    for (const char* qty : {"pos_dj", "dhdj", "pos_sl"})
-        setQtyColumnFormat(*cxGrid2, linesModel->columnOf(qty), p);
     setQtyFooterFormat(*listFooter, listModel->columnOf("pos_yfje"), p);
-    setQtyFooterFormat(*linesFooter, linesModel->columnOf("pos_sl"), p);
-    setPriceColumnFormat(*cxGrid2, linesModel->columnOf("pos_zje"), p);
-    setAmountFooterFormat(*linesFooter, linesModel->columnOf("pos_zje"), p);
+    grids->applyLineFormats(p);
 }
 
 void TF_Posxs_Jg::search() {
