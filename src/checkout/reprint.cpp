@@ -42,8 +42,4 @@ std::string openReprintLines(PosContext& ctx) {
     return number;
 }
 
-std::string reprintLinesCaption(const std::string& number) {
-    return "单据 " + number + " 的详细信息";
-}
-
 }  // namespace pos

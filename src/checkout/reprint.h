@@ -20,7 +20,4 @@ bool searchReprints(PosContext& ctx, const std::string& from, const std::string&
 // number is empty.
 std::string openReprintLines(PosContext& ctx);
 
-// "单据 <number> 的详细信息", the caption over the lines.
-std::string reprintLinesCaption(const std::string& number);
-
 }  // namespace pos

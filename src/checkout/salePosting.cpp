@@ -55,9 +55,9 @@ std::string postSale(PosContext& ctx, const SaleToPost& sale) {
     // document or another operator's lines already use it, the sale and its
     // lines move to a free one rather than merge with them.
     std::string posted = sale.number;
-    if (isSaleNumberTaken(ctx, posted)) {
-        posted = getFreeSaleNumber(ctx);
-        moveWorkingLines(ctx, sale.number, posted);
+    if (isNumberTaken(ctx, kSaleTables, posted)) {
+        posted = getFreeNumber(ctx, kSaleTables);
+        moveOperatorLines(ctx, kSaleTables, sale.number, posted);
     }
     const std::string n = sqlQuote(posted);
     const std::string lines = workingLinesOf(posted, ctx.session.operatorName);

@@ -94,33 +94,40 @@ bool isDjhUsed(PosContext& ctx, const std::string& table, const std::string& col
     return false;
 }
 
-bool isSaleNumberTaken(PosContext& ctx, const std::string& number) {
+bool isNumberTaken(PosContext& ctx, const NumberedTables& tables, const std::string& number) {
     const std::string n = sqlQuote(number);
-    for (const char* table : {"jxc_posxsd", "jxc_lsxsd", "jxc_posxssp", "jxc_lsxssptemp"})
+    for (const char* table : tables.posted)
         if (!ctx.db
                  .getSqlValue(std::string("select top 1 gl_djh from ") + table +
                               " where gl_djh=" + n)
                  .empty())
             return true;
     return !ctx.db
-                .getSqlValue("select top 1 gl_djh from jxc_lsxssp where gl_djh=" + n +
-                             " and a_name<>" + sqlQuote(ctx.session.operatorName))
+                .getSqlValue(std::string("select top 1 gl_djh from ") + tables.workingLines +
+                             " where gl_djh=" + n + " and a_name<>" +
+                             sqlQuote(ctx.session.operatorName))
                 .empty();
 }
 
-std::string getFreeSaleNumber(PosContext& ctx) {
+std::string getFreeNumber(PosContext& ctx, const NumberedTables& tables) {
     // The working lines of every till count, so the number is not one another
-    // cashier is scanning under.
-    std::string number = getNewDjh(ctx, "jxc_lsxssp", "gl_djh", "XS");
-    while (isSaleNumberTaken(ctx, number))
+    // cashier is entering under.
+    std::string number = getNewDjh(ctx, tables.workingLines, "gl_djh", tables.prefix);
+    while (isNumberTaken(ctx, tables, number))
         number =
             number.substr(0, 8) + std::to_string(Value::text(number.substr(8)).asInteger() + 1);
     return number;
 }
 
-void moveWorkingLines(PosContext& ctx, const std::string& from, const std::string& to) {
-    ctx.db.execSql("update jxc_lsxssp set gl_djh=" + sqlQuote(to) + " where gl_djh=" +
-                   sqlQuote(from) + " and a_name=" + sqlQuote(ctx.session.operatorName));
+void moveOperatorLines(PosContext& ctx, const NumberedTables& tables, const std::string& from,
+                       const std::string& to) {
+    ctx.db.execSql(std::string("update ") + tables.workingLines + " set gl_djh=" + sqlQuote(to) +
+                   " where gl_djh=" + sqlQuote(from) +
+                   " and a_name=" + sqlQuote(ctx.session.operatorName));
+}
+
+std::string documentLinesCaption(const std::string& number) {
+    return "单据 " + number + " 的详细信息";
 }
 
 std::string getNewSn(PosContext& ctx, const std::string& table, const std::string& column) {

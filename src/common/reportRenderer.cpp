@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
+#include "common/numberFormats.h"
 #include "common/reportEscPos.h"
+#include "common/textGuards.h"
 #include "database/query.h"
 #include "database/rounding.h"
 #include "database/value.h"
@@ -23,23 +24,11 @@ bool sameName(const std::string& a, const std::string& b) {
            });
 }
 
-std::string trimmed(const std::string& s) {
-    const std::size_t a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
-// A number with the decimals of a pattern such as "0.00"; other text as it is.
+// A number in a pattern such as "0.00"; other text as it is.
 std::string withPattern(const std::string& text, const std::string& pattern) {
     double v = 0;
     if (pattern.empty() || !parseNumber(text, v)) return text;
-    const std::size_t point = pattern.find('.');
-    const int decimals = point == std::string::npos ? 0 : int(pattern.size() - point - 1);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, roundDec(v, decimals));
-    std::string s = buf;
-    if (s.find_first_not_of("-0.") == std::string::npos && s[0] == '-') s.erase(0, 1);
-    return s;
+    return formatWithPattern(v, pattern);
 }
 
 std::string dropTrailingBlanks(std::string s) {
@@ -153,18 +142,18 @@ std::string ReportRenderer::placeholder(const std::string& inner, const Row& row
     const std::size_t close = inner.rfind(')');
     const std::size_t colon = inner.find(':', close == std::string::npos ? 0 : close);
     if (colon != std::string::npos) {
-        expr = trimmed(inner.substr(0, colon));
-        pattern = trimmed(inner.substr(colon + 1));
+        expr = trimBlanks(inner.substr(0, colon));
+        pattern = trimBlanks(inner.substr(colon + 1));
     }
-    expr = trimmed(expr);
+    expr = trimBlanks(expr);
     const std::size_t open = expr.find('(');
     if (open != std::string::npos && expr.back() == ')') {
-        const std::string fn = trimmed(expr.substr(0, open));
+        const std::string fn = trimBlanks(expr.substr(0, open));
         std::string args = expr.substr(open + 1, expr.size() - open - 2);
         const std::size_t comma = args.find(',');
-        const std::string ds = trimmed(args.substr(0, comma));
+        const std::string ds = trimBlanks(args.substr(0, comma));
         const std::string field =
-            comma == std::string::npos ? std::string() : trimmed(args.substr(comma + 1));
+            comma == std::string::npos ? std::string() : trimBlanks(args.substr(comma + 1));
         const ReportTable table = dataSet(ds);
         if (sameName(fn, "count")) return std::to_string(table.rows.size());
         if (sameName(fn, "sum")) {
@@ -205,7 +194,7 @@ void ReportRenderer::renderItems(const std::vector<ReportItem>& items, const Row
     for (const ReportItem& item : items) {
         if (!item.condition.empty()) {
             // A remark stored as a blank (as the posting keeps an empty one) is empty.
-            const std::string v = trimmed(value(item.condition, row));
+            const std::string v = trimBlanks(value(item.condition, row));
             double number = 0;
             if (v.empty() || (parseNumber(v, number) && number == 0)) continue;
         }

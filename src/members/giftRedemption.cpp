@@ -132,9 +132,9 @@ AddOutcome GiftRedemption::addGift(int row) {
     TF_DataModule::Transaction tx(db);
     // Another till may have started a document under the same number: this
     // one moves to a free number and takes its lines along.
-    if (numberTaken(number)) {
-        const std::string free = freeNumber();
-        moveLines(number, free);
+    if (isNumberTaken(ctx_, kRedemptionTables, number)) {
+        const std::string free = getFreeNumber(ctx_, kRedemptionTables);
+        moveOperatorLines(ctx_, kRedemptionTables, number, free);
         number = free;
     }
     const std::string g = sqlQuote(gift);
@@ -187,29 +187,6 @@ bool GiftRedemption::deleteLine(int row) {
     return true;
 }
 
-bool GiftRedemption::numberTaken(const std::string& n) {
-    return isDjhUsed(ctx_, "jxc_dhzp", "gl_djh", n) ||
-           !ctx_.db.getSqlValue("select top 1 gl_djh from jxc_dhd where gl_djh=" + sqlQuote(n))
-                .empty();
-}
-
-std::string GiftRedemption::freeNumber() {
-    std::string n = getNewDjhByDate(ctx_, "jxc_dhzp", "gl_djh", "DH", ctx_.clock.now().date());
-    auto used = [&](const char* table) {
-        return !ctx_.db
-                    .getSqlValue(std::string("select top 1 gl_djh from ") + table +
-                                 " where gl_djh=" + sqlQuote(n))
-                    .empty();
-    };
-    while (used("jxc_dhd") || used("jxc_dhzp"))
-        n = n.substr(0, 8) + std::to_string(Value::text(n.substr(8)).asInteger() + 1);
-    return n;
-}
-
-void GiftRedemption::moveLines(const std::string& from, const std::string& to) {
-    ctx_.db.execSql("update jxc_dhzp set gl_djh=" + sqlQuote(to) + " where " + linesOf(from));
-}
-
 bool GiftRedemption::confirm() {
     if (!hasLines()) return false;
     std::string refusal;
@@ -238,9 +215,9 @@ std::string GiftRedemption::post() {
 
     // Under the write lock no other till takes the number meanwhile.
     std::string d = number;
-    if (numberTaken(d)) {
-        d = freeNumber();
-        moveLines(number, d);
+    if (isNumberTaken(ctx_, kRedemptionTables, d)) {
+        d = getFreeNumber(ctx_, kRedemptionTables);
+        moveOperatorLines(ctx_, kRedemptionTables, number, d);
     }
     const std::string mine = linesOf(d);
 

@@ -87,9 +87,6 @@ class GiftRedemption {
   private:
     // The refusal that stops the confirm, empty when it went through.
     std::string post();
-    bool numberTaken(const std::string& n);
-    std::string freeNumber();
-    void moveLines(const std::string& from, const std::string& to);
     // The condition of the operator's lines of document `n`.
     std::string linesOf(const std::string& n, const std::string& alias = "") const;
 

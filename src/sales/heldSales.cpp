@@ -103,10 +103,6 @@ std::string openHeldSaleLines(PosContext& ctx) {
     return number;
 }
 
-std::string heldSaleLinesCaption(const std::string& number) {
-    return "单据 " + number + " 的详细信息";
-}
-
 ReportLayout heldSalesReport(PosContext& ctx, HeldSalesPrint which, const std::string& from,
                              const std::string& to, const std::string& folder) {
     const bool summary = which == HeldSalesPrint::Summary;

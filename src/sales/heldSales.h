@@ -51,9 +51,6 @@ void searchHeldSales(PosContext& ctx, const std::string& memberText, const std::
 // row's number; with an empty list Q_PosJg2 is closed and the number is empty.
 std::string openHeldSaleLines(PosContext& ctx);
 
-// "单据 <number> 的详细信息", the caption over the lines.
-std::string heldSaleLinesCaption(const std::string& number);
-
 // The two prints of the held-sales dialog, laid out by the shop's templates
 // "posjghzb" (the list in Q_PosJg, "frxDBDataset1") and "posjgmxb" (the lines
 // in Q_PosJg2, "frxDBDataset2") at the receipt paper's width, with the range

@@ -311,7 +311,7 @@ bool SaleScreen::selectGoods(int rowIndex, RegistrationPrompt& prompt) {
         // lines already scanned, so none is left behind under the old one.
         const std::string taken = saleNumber;
         saleNumber = getNewDjh(ctx_, "jxc_lsxssp", "gl_djh", "XS");
-        moveWorkingLines(ctx_, taken, saleNumber);
+        moveOperatorLines(ctx_, kSaleTables, taken, saleNumber);
     }
     const double cost = numberOrZero(getCostPrice(goods, warehouseCode(), ctx_.clock.now().date()));
     if (rate <= 0) rate = 1;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "checkout/salePosting.h"
+#include "common/docNumbers.h"
 #include "database/value.h"
 #include "sales/customerDisplay.h"
 #include "sales/heldSales.h"
@@ -98,7 +99,7 @@ TEST_F(ReprintTest, TodaysRecordsListNewestFirstWithMemberAndLines) {
     // The current record's lines: the member's discounted price.
     EXPECT_EQ(member, openReprintLines(store.ctx));
     EXPECT_EQ("血糖试纸 80.1", lines());
-    EXPECT_EQ("单据 " + member + " 的详细信息", reprintLinesCaption(member));
+    EXPECT_EQ("单据 " + member + " 的详细信息", documentLinesCaption(member));
 
     // The name carries the barcode note and the gift mark of the line.
     store.db.execSql(

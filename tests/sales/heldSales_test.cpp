@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/comboLists.h"
+#include "common/docNumbers.h"
 #include "database/dbError.h"
 #include "sales/customerDisplay.h"
 #include "sales/lineChecks.h"
@@ -141,7 +142,7 @@ TEST_F(HeldSalesTest, AHeldSaleComesBackWithItsAmountsMemberAndTaxReset) {
     EXPECT_EQ("8800002", store.db.Q_PosJg.fieldText("hybh"));
     EXPECT_EQ("李娜", store.db.Q_PosJg.fieldText("hyname"));
     EXPECT_EQ(number, openHeldSaleLines(store.ctx));
-    EXPECT_EQ("单据 " + number + " 的详细信息", heldSaleLinesCaption(number));
+    EXPECT_EQ("单据 " + number + " 的详细信息", documentLinesCaption(number));
     Query& lines = store.db.Q_PosJg2;
     ASSERT_EQ(2, lines.recordCount());
     EXPECT_EQ("血糖试纸", lines.fieldText("g_name"));

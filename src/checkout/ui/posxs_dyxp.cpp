@@ -68,12 +68,11 @@ TF_Posxs_Dyxp::TF_Posxs_Dyxp(PosContext& ctx, QWidget* parent) : QDialog(parent)
     for (QPushButton* b : {btnSearch, btnPrint, btnSlip, btnExit}) bar->addWidget(b);
     bar->addStretch();
 
-    grids = new DocumentGrids(
-        *this, {.list = &ctx_.db.Q_PosDyxp,
-                .listColumns = kListColumns,
-                .lines = &ctx_.db.Q_PosDyxp2,
-                .lineColumns = kLineColumns,
-                .openLines = [this] { return reprintLinesCaption(openReprintLines(ctx_)); }});
+    grids = new DocumentGrids(*this, {.list = &ctx_.db.Q_PosDyxp,
+                                      .listColumns = kListColumns,
+                                      .lines = &ctx_.db.Q_PosDyxp2,
+                                      .lineColumns = kLineColumns,
+                                      .openLines = [this] { return openReprintLines(ctx_); }});
     cxGrid1 = grids->listGrid;
     listModel = grids->listModel;
     listFooter = grids->listFooter;

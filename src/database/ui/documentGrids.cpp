@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QHeaderView>
 
+#include "common/docNumbers.h"
 #include "common/ui/numberFormatting.h"
 #include "database/query.h"
 #include "database/ui/gridFooterBar.h"
@@ -63,7 +64,7 @@ void DocumentGrids::showList() {
 
 void DocumentGrids::showLines() {
     const Query& list = *setup_.list;
-    caption->setText(QString::fromStdString(setup_.openLines()));
+    caption->setText(QString::fromStdString(documentLinesCaption(setup_.openLines())));
     if (!list.isEmpty()) {
         const QSignalBlocker quiet(listGrid->selectionModel());
         listGrid->selectRow(list.currentRow());

@@ -29,7 +29,7 @@ class DocumentGrids : public QObject {
         Query* lines = nullptr;  // their lines: g_sn, g_name and `lineSums`
         std::vector<QueryModel::Column> lineColumns;
         std::vector<const char*> lineSums = {"pos_sl", "pos_zje"};
-        // Opens the lines of the list's current row; the caption over them.
+        // Opens the lines of the list's current row; its number (empty for none).
         std::function<std::string()> openLines;
     };
 

@@ -56,6 +56,7 @@ TF_Posxs_SeleHy::TF_Posxs_SeleHy(PosContext& ctx, Select select, QWidget* parent
 void TF_Posxs_SeleHy::showEvent(QShowEvent* e) {
     tbh->clear();
     tpwd->clear();
+    balanceBefore_ = ctx_.session.memberBalance;
     ctx_.session.memberBalance.clear();
     centerOnScreen(*this);
     QDialog::showEvent(e);
@@ -72,6 +73,11 @@ void TF_Posxs_SeleHy::confirm() {
     // The refusal was shown; the cashier corrects what was typed.
     tbh->setFocus();
     tbh->selectAll();
+}
+
+void TF_Posxs_SeleHy::done(int result) {
+    if (result != QDialog::Accepted) ctx_.session.memberBalance = balanceBefore_;
+    QDialog::done(result);
 }
 
 bool TF_Posxs_SeleHy::eventFilter(QObject* watched, QEvent* event) {

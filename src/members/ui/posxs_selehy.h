@@ -1,7 +1,8 @@
 #pragma once
 // The member dialog of the sales screen: the cashier types the member's card
 // number (or telephone, mobile, letter code, name) and password; an empty
-// card number removes the member from the sale.
+// card number removes the member from the sale. Closing without a choice keeps
+// the member the sale had.
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,11 +36,14 @@ class TF_Posxs_SeleHy : public QDialog {
 
   protected:
     void showEvent(QShowEvent* e) override;
+    // Leaving without a choice gives the sale back the balance of its member.
+    void done(int result) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     PosContext& ctx_;
     Select select_;
+    std::string balanceBefore_;  // memberBalance when the dialog opened
 };
 
 }  // namespace pos

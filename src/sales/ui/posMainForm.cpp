@@ -952,8 +952,6 @@ void TF_PosMainForm::dispPic() {
 }
 
 void TF_PosMainForm::posHy() {
-    const std::string balance = ctx_.session.memberBalance;
-    ctx_.session.memberBalance.clear();
     if (!memberDialog_)  // kept for the run
         memberDialog_ = new TF_Posxs_SeleHy(
             ctx_,
@@ -962,8 +960,7 @@ void TF_PosMainForm::posHy() {
                                     ctx_.session.operatorName);
             },
             this);
-    // A cancelled choice leaves the sale with the member it had.
-    if (memberDialog_->exec() != QDialog::Accepted) ctx_.session.memberBalance = balance;
+    memberDialog_->exec();  // a cancelled choice leaves the sale with its member
     showBottomPanel();
     sale_.openGridViewData(sale_.saleNumber);
     sale_.updateBottomHjje();

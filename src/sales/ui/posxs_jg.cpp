@@ -87,12 +87,11 @@ TF_Posxs_Jg::TF_Posxs_Jg(PosContext& ctx, SaleScreen& sale, QWidget* parent)
          std::initializer_list<QWidget*>{btnSearch, btnRecall, btnDelete, btnPrint, btnExit})
         bar->addWidget(w);
 
-    grids = new DocumentGrids(
-        *this, {.list = &ctx_.db.Q_PosJg,
-                .listColumns = kListColumns,
-                .lines = &ctx_.db.Q_PosJg2,
-                .lineColumns = kLineColumns,
-                .openLines = [this] { return heldSaleLinesCaption(openHeldSaleLines(ctx_)); }});
+    grids = new DocumentGrids(*this, {.list = &ctx_.db.Q_PosJg,
+                                      .listColumns = kListColumns,
+                                      .lines = &ctx_.db.Q_PosJg2,
+                                      .lineColumns = kLineColumns,
+                                      .openLines = [this] { return openHeldSaleLines(ctx_); }});
     cxGrid1 = grids->listGrid;
     listModel = grids->listModel;
     listFooter = grids->listFooter;
