@@ -4,9 +4,9 @@
 
 #include "checkout/payment.h"
 #include "common/defaultLookups.h"
-#include "common/docNumbers.h"
 #include "common/numberFormats.h"
 #include "common/operationLog.h"
+#include "common/reservedCodes.h"
 #include "common/stockLedger.h"
 #include "common/textGuards.h"
 #include "database/dataModule.h"
@@ -15,9 +15,10 @@
 #include "database/sessionState.h"
 #include "database/sqlText.h"
 #include "database/systemParameters.h"
+#include "document/saleLine.h"
+#include "document/workingDocument.h"
 #include "members/memberAccount.h"
 #include "platform/clock.h"
-#include "sales/saleLine.h"
 
 namespace pos {
 
@@ -54,18 +55,15 @@ std::string postSale(PosContext& ctx, const SaleToPost& sale) {
     // Under the write lock no other till can take the number meanwhile: when a
     // document or another operator's lines already use it, the sale and its
     // lines move to a free one rather than merge with them.
-    std::string posted = sale.number;
-    if (isNumberTaken(ctx, kSaleTables, posted)) {
-        posted = getFreeNumber(ctx, kSaleTables);
-        moveOperatorLines(ctx, kSaleTables, sale.number, posted);
-    }
+    WorkingDocument document(ctx, kSaleDocument, sale.number);
+    document.claimNumber();
+    const std::string posted = document.number();
     const std::string n = sqlQuote(posted);
-    const std::string lines = workingLinesOf(posted, ctx.session.operatorName);
+    const std::string lines = document.lines();
 
     // What is paid must be what the lines in the store come to, by the rule the
     // sales screen and the payment window show it with.
-    const std::string lineTotal =
-        orZero(db.getSqlValue("select round(sum(ls_zje),2) as zje from jxc_lsxssp where " + lines));
+    const std::string lineTotal = orZero(document.total());
     if (std::fabs(numberOrZero(amountDueText(lineTotal, p.cs_posfkws)) - due) > 0.000001)
         throw PostingRefused(kDueMismatchMessage);
 
@@ -169,23 +167,24 @@ void applyRoundingOff(PosContext& ctx, const std::string& number, double due, do
     if (std::fabs(newDue - due) < 0.000001) return;
     TF_DataModule& db = ctx.db;
     const std::string n = sqlQuote(number);
-    // The sale's own lines: its number and its operator.
-    const std::string mine = workingLinesOf(number, ctx.session.operatorName);
+    const std::string mine = WorkingDocument(ctx, kSaleDocument, number).lines();
+    const std::string placeholder = sqlQuote(kPlaceholderGoods);
     const RoundingOffMode mode = ctx.params.roundingOffMode;
     if (mode == RoundingOffMode::Line) {
         // −M, without the binary noise of the subtraction (89 − 88.7).
         const std::string s = sqlNumber(roundDec(newDue - due, 6));
-        if (!db.getSqlValue("select g_sn from jxc_lsxssp where g_sn='00000000' and " + mine)
+        if (!db.getSqlValue("select g_sn from jxc_lsxssp where g_sn=" + placeholder + " and " +
+                            mine)
                  .empty()) {
             db.execSql("update jxc_lsxssp set ls_zje=" + s + ",ls_je=" + s +
-                       " where g_sn='00000000' and " + mine);
+                       " where g_sn=" + placeholder + " and " + mine);
         } else {
             db.execSql(
                 "insert into jxc_lsxssp (gl_djh,ls_dj,ls_sl,ls_zje,g_sn,a_name,ls_dzl,ls_zhje,t_zp,"
                 "ghs_sn,ls_je,ls_tax,ls_taxdj,ls_taxje,ls_cksl,ls_lsj,ls_cbj,ls_zcb,ls_zsl,g_zhxs,"
                 "dw_name,g_sptm,t_yxq,t_ph,t_scrq,ls_cbj2,g_tmbz) values (" +
-                n + ",0,0," + s + ",'00000000'," + sqlQuote(ctx.session.operatorName) + ",1,0,''," +
-                sqlQuote(getDefaultGhsSn(ctx)) + "," + s +
+                n + ",0,0," + s + "," + placeholder + "," + sqlQuote(ctx.session.operatorName) +
+                ",1,0,''," + sqlQuote(getDefaultGhsSn(ctx)) + "," + s +
                 ",0,0,0,0,0,0,0,0,1,'','','','','',0,'')");
         }
     } else if (mode == RoundingOffMode::Spread) {
@@ -228,8 +227,9 @@ void postSaleDocument(PosContext& ctx, const std::string& number) {
     const SystemParameters& p = ctx.params;
     const std::string n = sqlQuote(number);
     const std::string op = ctx.session.operatorName;
-    // The document's lines: its number and its operator.
-    const std::string mine = workingLinesOf(number, op);
+    const WorkingDocument document(ctx, kSaleDocument, number);
+    const std::string mine = document.lines();
+    const std::string placeholder = sqlQuote(kPlaceholderGoods);
     Query& q = db.QuerySelect;
 
     db.openSelect(
@@ -320,47 +320,34 @@ void postSaleDocument(PosContext& ctx, const std::string& number) {
         "b.ls_qxsl,b.t_cfhm,b.t_addr,b.t_mobile,t_yaoshi from jxc_lsxssp b,jxc_lsxsd c,jxc_goods "
         "d,jxc_user e,jxc_ckxx f,jxc_khxx g where b.gl_djh=c.gl_djh and b.g_sn=d.g_sn and "
         "c.u_sn=e.u_sn and c.ck_sn=f.ck_sn and c.kh_sn=g.kh_sn and " +
-        workingLinesOf(number, op, "b.") + " order by b.id");
-    db.execSql("update jxc_goodslist set gl_lr=gl_je where g_sn='00000000' and gl_djh=" + n);
+        document.lines("b.") + " order by b.id");
+    db.execSql("update jxc_goodslist set gl_lr=gl_je where g_sn=" + placeholder +
+               " and gl_djh=" + n);
 
-    const std::string ck = sqlQuote(warehouse);
     db.openSelect(
         "select distinct a.id,a.g_sn,a.g_name,a.gl_sl,a.t_ph,a.t_scrq,a.t_yxq,a.t_mjph,"
         "a.gl_cbj,iif(c.ls_cksl=0,c.ls_cksl,c.ls_zsl) as ls_cksl from jxc_goodslist "
-        "a,jxc_lsxssp c where a.g_sn<>'00000000' and a.gl_djh=c.gl_djh and a.id2=c.id2 "
+        "a,jxc_lsxssp c where a.g_sn<>" +
+        placeholder +
+        " and a.gl_djh=c.gl_djh and a.id2=c.id2 "
         "and a.g_sn=c.g_sn and a.gl_djh=" +
         n + " and c.a_name=" + sqlQuote(op) + " order by a.id");
     const int rows = q.recordCount();
     for (q.first(); !q.eof(); q.next()) {
-        const std::string goods = q.fieldText("g_sn"), g = sqlQuote(goods);
-        const std::string qty = orZero(q.fieldText("gl_sl"));
-        const std::string delivered = orZero(q.fieldText("ls_cksl"));
-        if (recordExists(ctx, "jxc_kcsp", "g_sn", "where ck_sn=" + ck + " and g_sn=" + g))
-            db.execSql("update jxc_kcsp set kc_xssl=kc_xssl+" + qty + ",kc_sl=kc_sl-(" + delivered +
-                       "),kc_zsl=kc_zsl-(" + qty + ") where ck_sn=" + ck + " and g_sn=" + g);
-        else
-            db.execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn,kc_zsl) values (" +
-                       sqlNumber(-Value::text(delivered).asFloat()) + "," +
-                       orZero(q.fieldText("gl_cbj")) + "," + qty + "," + g + "," + ck + "," +
-                       sqlNumber(-Value::text(qty).asFloat()) + ")");
-        db.execSql("update jxc_goods set g_kc=g_kc-(" + delivered +
-                   "),g_xspl=g_xspl+1 where g_sn=" + g);
-        recalcGoodsList(ctx, q.fieldText("id"));
-        if (Value::text(delivered).asFloat() > 0)
-            deductBatchStock(ctx, goods, warehouse, qty, q.fieldText("t_yxq"), q.fieldText("t_ph"),
-                             q.fieldText("t_mjph"), q.fieldText("t_scrq"));
+        StockOut out{q.fieldText("id"),      q.fieldText("g_sn"),   q.fieldText("gl_sl"),
+                     q.fieldText("ls_cksl"), q.fieldText("gl_cbj"), true,
+                     q.fieldText("t_yxq"),   q.fieldText("t_ph"),   q.fieldText("t_mjph"),
+                     q.fieldText("t_scrq")};
+        takeOutOfStock(ctx, warehouse, out, true);
     }
     q.close();
-    writeLog(ctx, "审核销售单" + number + "，共" + std::to_string(rows) + "种商品");
-
-    const std::string month = date.substr(0, 7);
-    openStockMonth(ctx, month);
-    refreshStockMonth(ctx, warehouse, month);
+    finishStockPosting(ctx, warehouse, date.substr(0, 7),
+                       "审核销售单" + number + "，共" + std::to_string(rows) + "种商品");
 
     db.openSelect(
         "select a.id2,c.ls_sl from jxc_xssp a,jxc_lsxssp c where a.id2=c.id3 and "
         "a.g_sn=c.g_sn and " +
-        workingLinesOf(number, op, "c.") + " order by a.id");
+        document.lines("c.") + " order by a.id");
     for (q.first(); !q.eof(); q.next()) {
         const std::string id = q.fieldText("id2");
         db.execSql("update jxc_xssp set ls_cksl=ls_cksl+" + orZero(q.fieldText("ls_sl")) +

@@ -6,7 +6,6 @@
 #include "database/dataModule.h"
 #include "database/dbError.h"
 #include "database/posContext.h"
-#include "database/sessionState.h"
 #include "database/sqlText.h"
 #include "platform/clock.h"
 
@@ -72,58 +71,6 @@ std::string getNewDjh(PosContext& ctx, const std::string& table, const std::stri
 std::string getNewDjhByDate(PosContext& ctx, const std::string& table, const std::string& column,
                             const std::string& prefix, const std::string& dateText) {
     return nextNumber(ctx, table, column, prefix, yymmdd(dateText));
-}
-
-bool isDjhUsed(PosContext& ctx, const std::string& table, const std::string& column,
-               const std::string& number) {
-    const std::string select =
-        "select " + column + " as sn from " + table + " where " + column + "=" + sqlQuote(number);
-    const std::string& op = ctx.session.operatorName;
-    if (!ctx.db.getSqlValue(select).empty()) {
-        if (ctx.db.getSqlValue(select + " and a_name=" + sqlQuote(op)).empty()) return true;
-        if (!ctx.db.getSqlValue(select + " and a_name<>" + sqlQuote(op)).empty()) return true;
-    }
-    auto found = [&](const char* other) {
-        return !ctx.db
-                    .getSqlValue(std::string("select gl_djh as sn from ") + other +
-                                 " where gl_djh=" + sqlQuote(number))
-                    .empty();
-    };
-    if (number.rfind("XS", 0) == 0) return found("jxc_lsxssptemp") || found("jxc_posxssp");
-    if (number.rfind("XT", 0) == 0) return found("jxc_posthsp");
-    return false;
-}
-
-bool isNumberTaken(PosContext& ctx, const NumberedTables& tables, const std::string& number) {
-    const std::string n = sqlQuote(number);
-    for (const char* table : tables.posted)
-        if (!ctx.db
-                 .getSqlValue(std::string("select top 1 gl_djh from ") + table +
-                              " where gl_djh=" + n)
-                 .empty())
-            return true;
-    return !ctx.db
-                .getSqlValue(std::string("select top 1 gl_djh from ") + tables.workingLines +
-                             " where gl_djh=" + n + " and a_name<>" +
-                             sqlQuote(ctx.session.operatorName))
-                .empty();
-}
-
-std::string getFreeNumber(PosContext& ctx, const NumberedTables& tables) {
-    // The working lines of every till count, so the number is not one another
-    // cashier is entering under.
-    std::string number = getNewDjh(ctx, tables.workingLines, "gl_djh", tables.prefix);
-    while (isNumberTaken(ctx, tables, number))
-        number =
-            number.substr(0, 8) + std::to_string(Value::text(number.substr(8)).asInteger() + 1);
-    return number;
-}
-
-void moveOperatorLines(PosContext& ctx, const NumberedTables& tables, const std::string& from,
-                       const std::string& to) {
-    ctx.db.execSql(std::string("update ") + tables.workingLines + " set gl_djh=" + sqlQuote(to) +
-                   " where gl_djh=" + sqlQuote(from) +
-                   " and a_name=" + sqlQuote(ctx.session.operatorName));
 }
 
 std::string documentLinesCaption(const std::string& number) {

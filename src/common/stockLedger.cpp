@@ -5,6 +5,9 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "common/defaultLookups.h"
+#include "common/operationLog.h"
+#include "common/reservedCodes.h"
 #include "common/textGuards.h"
 #include "database/dataModule.h"
 #include "database/dbError.h"
@@ -24,9 +27,6 @@ bool changed(const Query& q, const char* column, double value) {
     const Value old = q.field(column);
     return old.isNull() || old.asText() != sqlNumber(value);
 }
-
-// The pseudo goods code of the warehouse placeholder rows.
-const char* const kPlaceholderGoods = "00000000";
 
 // Every rounding of the ledgers nudges the value up first, so an amount stored
 // as 10.00499… (10.005) still rounds up.
@@ -118,7 +118,8 @@ void openStockMonth(PosContext& ctx, const std::string& month) {
     // 1. The placeholder stock row of every warehouse.
     db.openSelect(
         "select ck_sn from jxc_ckxx where (ck_sn not in (select ck_sn from jxc_kcsp where "
-        "g_sn='00000000'))");
+        "g_sn=" +
+        sqlQuote(kPlaceholderGoods) + "))");
     for (q.first(); !q.eof(); q.next())
         db.execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,ck_sn,g_sn,kc_zsl) values (0,0,0," +
                    sqlQuote(q.fieldText("ck_sn")) + "," + sqlQuote(kPlaceholderGoods) + ",0)");
@@ -160,6 +161,37 @@ void refreshStockMonth(PosContext& ctx, const std::string& warehouse, const std:
     q.close();
     db.execSql("update jxc_kcjs set js_sl=" + sl + ",js_zje=" + zje +
                " where js_rq=" + sqlQuote(month) + " and ck_sn=" + sqlQuote(warehouse));
+}
+
+// ---------------------------------------------------------------------------
+// Goods out of stock
+
+void takeOutOfStock(PosContext& ctx, const std::string& warehouse, const StockOut& out, bool sale) {
+    TF_DataModule& db = ctx.db;
+    const std::string g = sqlQuote(out.goods), ck = sqlQuote(warehouse);
+    const std::string qty = orZero(out.quantity), delivered = orZero(out.delivered);
+    if (recordExists(ctx, "jxc_kcsp", "g_sn", "where ck_sn=" + ck + " and g_sn=" + g))
+        db.execSql("update jxc_kcsp set " + (sale ? "kc_xssl=kc_xssl+" + qty + "," : "") +
+                   "kc_sl=kc_sl-(" + delivered + "),kc_zsl=kc_zsl-(" + qty + ") where ck_sn=" + ck +
+                   " and g_sn=" + g);
+    else
+        db.execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn,kc_zsl) values (" +
+                   sqlNumber(-Value::text(delivered).asFloat()) + "," + orZero(out.cost) + "," +
+                   (sale ? qty : "0") + "," + g + "," + ck + "," +
+                   sqlNumber(-Value::text(qty).asFloat()) + ")");
+    db.execSql("update jxc_goods set g_kc=g_kc-(" + delivered + ")" +
+               (sale ? ",g_xspl=g_xspl+1" : "") + " where g_sn=" + g);
+    recalcGoodsList(ctx, out.ledgerRow);
+    if (out.byBatch && Value::text(delivered).asFloat() > 0)
+        deductBatchStock(ctx, out.goods, warehouse, qty, out.expiry, out.batch,
+                         out.sterilisationBatch, out.productionDate);
+}
+
+void finishStockPosting(PosContext& ctx, const std::string& warehouse, const std::string& month,
+                        const std::string& logText) {
+    writeLog(ctx, logText);
+    openStockMonth(ctx, month);
+    refreshStockMonth(ctx, warehouse, month);
 }
 
 // ---------------------------------------------------------------------------

@@ -46,6 +46,30 @@ void deductBatchStock(PosContext& ctx, const std::string& goods, const std::stri
                       const std::string& batch, const std::string& sterilisationBatch,
                       const std::string& productionDate);
 
+// One goods-ledger row of a posting that takes goods out of a warehouse.
+struct StockOut {
+    std::string ledgerRow;  // id of the goods-ledger row (jxc_goodslist)
+    std::string goods;
+    std::string quantity;   // base units booked (number text)
+    std::string delivered;  // base units that leave the shelf now (a sale delivered later: 0)
+    std::string cost;       // the cost of a stock row the booking has to make
+    // The batch, for goods sold by batch; a redemption takes its gifts per warehouse.
+    bool byBatch = false;
+    std::string expiry, batch, sterilisationBatch, productionDate;
+};
+
+// Takes `out` out of the warehouse's stock (jxc_kcsp, made when missing), the
+// goods' stock (g_kc) and, by batch, the batch stock, and recomputes the
+// ledger from its row on. A sale also counts its quantity sold and the goods'
+// number of sales. Uses QueryTmp and QueryTmp2, so a posting may iterate its
+// ledger rows on QuerySelect.
+void takeOutOfStock(PosContext& ctx, const std::string& warehouse, const StockOut& out, bool sale);
+
+// The end of every stock posting: the operation log's line `logText`, then
+// the stock month `month` opened and the warehouse's totals rewritten into it.
+void finishStockPosting(PosContext& ctx, const std::string& warehouse, const std::string& month,
+                        const std::string& logText);
+
 // The customer's account balance after the last row dated on or before `date`
 // (the highest id among rows of that date); "0" when there is none.
 std::string getLastBalance(PosContext& ctx, const std::string& customer, const std::string& date);

@@ -2,7 +2,6 @@
 
 #include "common/defaultLookups.h"
 #include "common/docNumbers.h"
-#include "common/operationLog.h"
 #include "common/stockLedger.h"
 #include "common/textGuards.h"
 #include "database/dataModule.h"
@@ -10,6 +9,7 @@
 #include "database/sessionState.h"
 #include "database/sqlText.h"
 #include "database/systemParameters.h"
+#include "document/workingDocument.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 
@@ -30,9 +30,8 @@ std::string upperAscii(std::string text) {
 
 GiftRedemption::GiftRedemption(PosContext& ctx) : ctx_(ctx) {}
 
-std::string GiftRedemption::linesOf(const std::string& n, const std::string& alias) const {
-    return alias + "gl_djh=" + sqlQuote(n) + " and " + alias +
-           "a_name=" + sqlQuote(ctx_.session.operatorName);
+WorkingDocument GiftRedemption::document() const {
+    return WorkingDocument(ctx_, kRedemptionDocument, number);
 }
 
 void GiftRedemption::activate() {
@@ -53,7 +52,7 @@ void GiftRedemption::activate() {
 void GiftRedemption::openLines() {
     ctx_.db.openSql(ctx_.db.Q_Dhzp,
                     "select a.*,b.g_name from jxc_dhzp a,jxc_goods b where a.g_sn=b.g_sn and " +
-                        linesOf(number, "a.") + " order by a.id");
+                        document().lines("a.") + " order by a.id");
 }
 
 bool GiftRedemption::hasLines() const {
@@ -132,16 +131,14 @@ AddOutcome GiftRedemption::addGift(int row) {
     TF_DataModule::Transaction tx(db);
     // Another till may have started a document under the same number: this
     // one moves to a free number and takes its lines along.
-    if (isNumberTaken(ctx_, kRedemptionTables, number)) {
-        const std::string free = getFreeNumber(ctx_, kRedemptionTables);
-        moveOperatorLines(ctx_, kRedemptionTables, number, free);
-        number = free;
-    }
+    WorkingDocument doc = document();
+    doc.claimNumber();
+    number = doc.number();
     const std::string g = sqlQuote(gift);
-    if (!db.getSqlValue("select g_sn from jxc_dhzp where " + linesOf(number) + " and g_sn=" + g)
+    if (!db.getSqlValue("select g_sn from jxc_dhzp where " + doc.lines() + " and g_sn=" + g)
              .empty())
-        db.execSql("update jxc_dhzp set dh_sl=dh_sl+1,dh_jf=dh_jf+dh_zpjf where " +
-                   linesOf(number) + " and g_sn=" + g);
+        db.execSql("update jxc_dhzp set dh_sl=dh_sl+1,dh_jf=dh_jf+dh_zpjf where " + doc.lines() +
+                   " and g_sn=" + g);
     else
         db.execSql("insert into jxc_dhzp (gl_djh,g_sn,dh_zpjf,dh_sl,dh_jf,a_name) select " +
                    sqlQuote(number) + ",g_sn,g_zpjf,1,g_zpjf," +
@@ -214,12 +211,10 @@ std::string GiftRedemption::post() {
     const std::string today = now.date();
 
     // Under the write lock no other till takes the number meanwhile.
-    std::string d = number;
-    if (isNumberTaken(ctx_, kRedemptionTables, d)) {
-        d = getFreeNumber(ctx_, kRedemptionTables);
-        moveOperatorLines(ctx_, kRedemptionTables, number, d);
-    }
-    const std::string mine = linesOf(d);
+    WorkingDocument doc = document();
+    doc.claimNumber();
+    const std::string d = doc.number();
+    const std::string mine = doc.lines();
 
     db.openSelect("select sum(dh_jf) as jf,sum(dh_sl) as sl from jxc_dhzp where " + mine);
     const double points = numberOrZero(q.fieldText("jf"));
@@ -244,7 +239,7 @@ std::string GiftRedemption::post() {
         db.openSelect(
             "select a.g_sn,b.g_name,sum(a.dh_sl) as sl from jxc_dhzp a,jxc_goods b where "
             "a.g_sn=b.g_sn and " +
-            linesOf(d, "a.") + " group by a.g_sn,b.g_name order by a.g_sn");
+            doc.lines("a.") + " group by a.g_sn,b.g_name order by a.g_sn");
         std::string shortGift;
         for (q.first(); !q.eof() && shortGift.empty(); q.next()) {
             const double stock =
@@ -284,7 +279,7 @@ std::string GiftRedemption::post() {
     db.openSelect(
         "select sum(a.dh_sl) as sl,sum(a.dh_sl*b.kc_cbj) as cb from jxc_dhzp a,jxc_kcsp b where "
         "a.g_sn=b.g_sn and b.ck_sn=" +
-        ck + " and " + linesOf(d, "a."));
+        ck + " and " + doc.lines("a."));
     const std::string costQuantity = orZero(q.fieldText("sl"));
     const double cost = numberOrZero(q.fieldText("cb"));
     q.close();
@@ -324,25 +319,21 @@ std::string GiftRedemption::post() {
         ",0,0,c.dh_note,0,h.kc_cbj,0,b.dh_sl*h.kc_cbj,0 from jxc_dhzp b,jxc_dhd c,jxc_goods d,"
         "jxc_ckxx f,jxc_kcsp h where b.gl_djh=c.gl_djh and b.g_sn=d.g_sn and c.ck_sn=f.ck_sn "
         "and b.g_sn=h.g_sn and c.ck_sn=h.ck_sn and " +
-        linesOf(d, "b.") + " order by b.id");
+        doc.lines("b.") + " order by b.id");
 
     db.openSelect("select id,g_sn,gl_sl from jxc_goodslist where gl_flag='dh' and gl_djh=" +
                   sqlQuote(d) + " order by id");
     const int rows = q.recordCount();
     for (q.first(); !q.eof(); q.next()) {
-        const std::string g = sqlQuote(q.fieldText("g_sn"));
-        const std::string sl = orZero(q.fieldText("gl_sl"));
-        db.execSql("update jxc_kcsp set kc_sl=kc_sl-(" + sl + "),kc_zsl=kc_zsl-(" + sl +
-                   ") where ck_sn=" + ck + " and g_sn=" + g);
-        db.execSql("update jxc_goods set g_kc=g_kc-(" + sl + ") where g_sn=" + g);
-        recalcGoodsList(ctx_, q.fieldText("id"));
+        StockOut out;
+        out.ledgerRow = q.fieldText("id");
+        out.goods = q.fieldText("g_sn");
+        out.quantity = out.delivered = q.fieldText("gl_sl");
+        takeOutOfStock(ctx_, w, out, false);
     }
     q.close();
-    writeLog(ctx_, "增加赠品兑换单" + d + "，共" + std::to_string(rows) + "种商品");
-
-    const std::string month = now.month7();
-    openStockMonth(ctx_, month);
-    refreshStockMonth(ctx_, w, month);
+    finishStockPosting(ctx_, w, now.month7(),
+                       "增加赠品兑换单" + d + "，共" + std::to_string(rows) + "种商品");
     number = d;
     return {};
 }
@@ -355,7 +346,7 @@ RedemptionClose GiftRedemption::close() {
                 if (!confirm()) return RedemptionClose::Stay;
                 break;
             case Answer::No:
-                ctx_.db.execSql("delete from jxc_dhzp where " + linesOf(number));
+                document().deleteLines();
                 break;
             default:
                 return RedemptionClose::Stay;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/comboLists.h"
+#include "document/workingDocument.h"
 
 namespace pos {
 
@@ -87,8 +88,8 @@ class GiftRedemption {
   private:
     // The refusal that stops the confirm, empty when it went through.
     std::string post();
-    // The condition of the operator's lines of document `n`.
-    std::string linesOf(const std::string& n, const std::string& alias = "") const;
+    // The document in progress under the current number.
+    WorkingDocument document() const;
 
     PosContext& ctx_;
 };

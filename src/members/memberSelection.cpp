@@ -8,6 +8,8 @@
 #include "database/sessionState.h"
 #include "database/sqlText.h"
 #include "database/systemParameters.h"
+#include "document/linePrice.h"
+#include "document/workingDocument.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 
@@ -21,17 +23,6 @@ constexpr const char* kExpired = "该会员已到期，不能使用！";
 // Lines that are not gifts: a gift keeps its zero price whatever the member.
 constexpr const char* kNotGift = "t_zp=''";
 
-// A stored rate as the pricing uses it: a missing, unreadable or non-positive
-// rate gives no discount rather than a statement without a number.
-double rateOf(const std::string& stored) {
-    double rate = 0;
-    return parseNumber(stored, rate) && rate > 0 ? rate : 1;
-}
-
-std::string workingLines(const std::string& saleNumber, const std::string& operatorName) {
-    return "gl_djh=" + sqlQuote(saleNumber) + " and a_name=" + sqlQuote(operatorName);
-}
-
 // Fills `panel` from the current row of a select of jxc_hyxx joined with its level.
 void showMember(PosContext& ctx, MemberPanel& panel, const Query& m) {
     panel.clear();
@@ -40,7 +31,6 @@ void showMember(PosContext& ctx, MemberPanel& panel, const Query& m) {
     panel.points = m.fieldText("hy_jf");
     panel.level = m.fieldText("hl_name");
     panel.discount = sqlNumber(rateOf(m.fieldText("hl_zk")));
-    panel.levelCode = m.fieldText("hl_sn");
     panel.balance = m.fieldText("hy_zhje");
     panel.mobile = m.fieldText("hy_mobile");
     // Set exactly while a member is attached, whatever the balance.
@@ -70,58 +60,21 @@ void showPrescription(TF_DataModule& db, MemberPanel& panel, const std::string& 
 }
 
 // Prices the non-gift lines of each goods of the sale again for the member on
-// `panel` (none when it shows no number).
+// `panel` (none when it shows no number), by the rule a scanned line is priced with.
 void repriceLineByLine(PosContext& ctx, const MemberPanel& panel, const std::string& lines) {
     TF_DataModule& db = ctx.db;
-    const bool withMember = !panel.number.empty();
-    const std::string now = ctx.clock.now().dateTime();
+    const Buyer buyer = buyerOf(panel);
     db.openSql(db.QueryTmp2,
                "select g_sn from jxc_lsxssp where " + lines + " and " + kNotGift + " order by id");
     std::set<std::string> done;
     for (db.QueryTmp2.first(); !db.QueryTmp2.eof(); db.QueryTmp2.next()) {
         const std::string goods = db.QueryTmp2.fieldText("g_sn");
         if (!done.insert(goods).second) continue;
+        const std::optional<LinePrice> priced = linePrice(ctx, goods, "", 1, buyer);
+        if (!priced) continue;  // goods no longer in the master: the line keeps its price
+
         const std::string g = sqlQuote(goods);
-
-        db.openSelect("select * from jxc_goods where g_sn=" + g);
-        Query& row = db.QuerySelect;
-        if (row.isEmpty()) {  // goods no longer in the master: the line keeps its price
-            row.close();
-            continue;
-        }
-        double price = numberOrZero(row.fieldText("g_sj"));
-        double rate = panel.discount.empty() ? 1 : numberOrZero(panel.discount);
-        const double ownRate = numberOrZero(row.fieldText("g_dzll"));
-        if (ownRate != 1 && rate == 1) rate = ownRate;
-        if (rate <= 0) rate = 1;
-        bool offer = false;
-        double offerPrice = 0, memberOfferPrice = 0;
-        if (row.fieldBool("g_tjsp") &&
-            (!row.fieldBool("g_tjqx") ||
-             (row.fieldText("g_ks") <= now && now <= row.fieldText("g_js")))) {
-            offer = true;
-            offerPrice = numberOrZero(row.fieldText("g_tj"));
-            memberOfferPrice = numberOrZero(row.fieldText("g_hyj"));
-        }
-        const bool perLevel = row.fieldBool("g_dxdz");
-        row.close();
-
-        const std::string levelRate =
-            perLevel ? db.getSqlValue("select hl_dxzk from jxc_dxdz where g_sn=" + g +
-                                      " and hl_sn=" + sqlQuote(panel.levelCode))
-                     : std::string();
-        if (!levelRate.empty()) rate = rateOf(levelRate);
-        if (offer && levelRate.empty()) {
-            if (withMember && memberOfferPrice != 0) {
-                price = memberOfferPrice;
-                rate = 1;
-            } else if (!withMember && offerPrice != 0) {
-                price = offerPrice;
-                rate = 1;
-            }
-        }
-
-        const std::string P = sqlNumber(price), R = sqlNumber(rate);
+        const std::string P = sqlNumber(priced->price), R = sqlNumber(priced->rate);
         const std::string where = " and g_sn=" + g + " and " + kNotGift + " and " + lines;
         // Lines sold in the base unit take the price and the rate; lines of a
         // larger unit keep their unit price and take the rate.
@@ -150,7 +103,7 @@ MemberChoice selectMember(PosContext& ctx, MemberPanel& panel, const std::string
     // Guarded as the member registration stores them, so what was registered is found.
     const std::string card = safeTextLight(trimBlanks(cardText));
     const std::string pwd = safeTextLight(trimBlanks(password));
-    const std::string lines = workingLines(saleNumber, operatorName);
+    const std::string lines = workingLinesOf(saleNumber, operatorName);
     const bool memberDay = ctx.params.memberDay == "1";
 
     if (card.empty()) {
@@ -194,13 +147,18 @@ MemberChoice selectMember(PosContext& ctx, MemberPanel& panel, const std::string
 
     TF_DataModule::Transaction tx(db);
     if (memberDay) {
-        repriceAllAt(db, rateOf(ctx.params.jf_hyrzk), lines);
+        repriceAllAt(db, memberDayRate(ctx.params), lines);
     } else {
         repriceAllAt(db, numberOrZero(panel.discount), lines);
         repriceLineByLine(ctx, panel, lines);
     }
     tx.commit();
     return MemberChoice::Attached;
+}
+
+Buyer buyerOf(const MemberPanel& panel) {
+    if (panel.number.empty()) return {};
+    return {true, panel.number, panel.discount.empty() ? 1 : numberOrZero(panel.discount)};
 }
 
 void attachMember(PosContext& ctx, MemberPanel& panel, const std::string& code) {

@@ -5,6 +5,8 @@
 // member by its code.
 #include <string>
 
+#include "document/linePrice.h"
+
 namespace pos {
 
 struct PosContext;
@@ -19,9 +21,11 @@ struct MemberPanel {
     std::string balance;      // hy_zhye
     std::string mobile;       // hy_mobile
     std::string eyeTest[10];  // sphere, cylinder, axis, corrected vision (left, right), pd, add
-    std::string levelCode;    // hl_sn: the level whose goods discounts apply
     void clear() { *this = MemberPanel{}; }
 };
+
+// The buyer a line is priced for: the member on the panel, or a walk-in customer.
+Buyer buyerOf(const MemberPanel& panel);
 
 enum class MemberChoice {
     Attached,  // the member is on the panel, the lines carry the member's prices

@@ -8,9 +8,10 @@
 #include "database/sessionState.h"
 #include "database/sqlText.h"
 #include "database/systemParameters.h"
+#include "document/saleLine.h"
+#include "document/workingDocument.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
-#include "sales/saleLine.h"
 #include "sales/saleScreen.h"
 
 namespace pos {

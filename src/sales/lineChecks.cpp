@@ -2,12 +2,14 @@
 
 #include <string_view>
 
+#include "common/reservedCodes.h"
 #include "common/textGuards.h"
 #include "database/dataModule.h"
 #include "database/posContext.h"
 #include "database/sessionState.h"
 #include "database/sqlText.h"
 #include "database/systemParameters.h"
+#include "document/workingDocument.h"
 #include "login/passwords.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
@@ -74,8 +76,8 @@ std::optional<std::string> runLineChecks(PosContext& ctx, const LineCheckRow& ro
 std::string checkMaxQty(PosContext& ctx, const std::string& saleNumber) {
     const std::string over = ctx.db.getSqlValue(
         "select top 1 b.g_name+' 每次最多销售数量为 '+ltrim(str(b.g_xzsl)) from (select "
-        "g_sn,sum(ls_sl) as zsl from jxc_lsxssp where gl_djh=" +
-        sqlQuote(saleNumber) +
+        "g_sn,sum(ls_sl) as zsl from jxc_lsxssp where " +
+        workingLinesOf(saleNumber, ctx.session.operatorName) +
         " group by g_sn) a,"
         "jxc_goods b where a.g_sn=b.g_sn and b.g_xzsl>0 and b.g_xzsl<a.zsl ");
     if (over.empty()) return {};
@@ -86,24 +88,26 @@ std::string checkBatchStock(PosContext& ctx, const std::string& saleNumber,
                             const std::string& warehouse, const std::string& kind) {
     // Only sales ("XS") are checked so far; both statements read the sale's working lines.
     (void)kind;
+    const std::string saleLines = workingLinesOf(saleNumber, ctx.session.operatorName) +
+                                  " and g_sn<>" + sqlQuote(kPlaceholderGoods);
     // Numbered batches: the sale against the stock row of the same batch, expiry,
     // production date and sterilisation batch; stock rows at or below zero are
     // not reported.
     std::string goods = ctx.db.getSqlValue(
         "select top 1 a.g_sn from (select g_sn,sum(ls_zsl) as sl,t_ph,t_yxq,t_scrq,t_mjph from "
-        "jxc_lsxssp where gl_djh=" +
-        sqlQuote(saleNumber) +
-        " and g_sn<>'00000000' group by g_sn,t_ph,t_yxq,t_scrq,t_mjph) a,jxc_tkc b where "
+        "jxc_lsxssp where " +
+        saleLines +
+        " group by g_sn,t_ph,t_yxq,t_scrq,t_mjph) a,jxc_tkc b where "
         "a.g_sn=b.g_sn and a.t_ph=b.t_ph and a.t_yxq=b.t_yxq and a.t_scrq=b.t_scrq and "
         "a.t_mjph=b.t_mjph and a.sl>b.t_sl and b.t_sl>0 and a.t_ph<>'' and b.ck_sn=" +
         sqlQuote(warehouse) + " order by a.g_sn");
     // Goods kept without batch numbers: the sale against their one stock row.
     if (goods.empty())
         goods = ctx.db.getSqlValue(
-            "select top 1 a.g_sn from (select g_sn,sum(ls_zsl) as sl,t_ph from jxc_lsxssp where "
-            "gl_djh=" +
-            sqlQuote(saleNumber) +
-            " and g_sn<>'00000000' group by g_sn,t_ph) a,jxc_tkc b where a.g_sn=b.g_sn and "
+            "select top 1 a.g_sn from (select g_sn,sum(ls_zsl) as sl,t_ph from jxc_lsxssp "
+            "where " +
+            saleLines +
+            " group by g_sn,t_ph) a,jxc_tkc b where a.g_sn=b.g_sn and "
             "a.t_ph=b.t_ph and a.sl>b.t_sl and a.t_ph='' and b.ck_sn=" +
             sqlQuote(warehouse) + " order by a.g_sn");
     if (goods.empty()) return {};

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/reservedCodes.h"
 #include "common/textGuards.h"
 #include "database/dataModule.h"
 #include "database/posContext.h"
@@ -11,10 +12,12 @@
 #include "database/sessionState.h"
 #include "database/sqlText.h"
 #include "database/systemParameters.h"
+#include "document/linePrice.h"
+#include "document/saleLine.h"
+#include "document/workingDocument.h"
 #include "login/supervisor.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
-#include "sales/saleLine.h"
 #include "sales/saleScreen.h"
 
 namespace pos {
@@ -278,7 +281,7 @@ LineEditOutcome saveLineEdit(PosContext& ctx, SaleScreen& screen, const LineEdit
     const double saleAfter =
         panel.priceEditable && panel.wholeSale
             ? numberOrZero(db.getSqlValue("select sum(ls_taxdj*ls_sl) as je from jxc_lsxssp" +
-                                          sale + " and g_sn<>'00000000'")) *
+                                          sale + " and g_sn<>" + sqlQuote(kPlaceholderGoods))) *
                   rate
             : numberOrZero(db.getSqlValue("select sum(ls_zje) as je from jxc_lsxssp" + sale +
                                           " and id<>" + line.id)) +
@@ -307,7 +310,7 @@ LineEditOutcome saveLineEdit(PosContext& ctx, SaleScreen& screen, const LineEdit
         const std::string r = sqlNumber(rate);
         db.execSql("update jxc_lsxssp set ls_dhdj=ls_dj*" + r + ",ls_je=ls_dj*ls_sl*" + r +
                    ",ls_zje=ls_taxdj*ls_sl*" + r + ",ls_zhje=ls_taxdj*ls_sl*" + r + ",ls_dzl=" + r +
-                   sale + " and g_sn<>'00000000'");
+                   sale + " and g_sn<>" + sqlQuote(kPlaceholderGoods));
         showLines(ctx, screen, line.id);
         return LineEditOutcome::WholeSaleRate;
     }
@@ -323,8 +326,8 @@ LineEditOutcome saveLineEdit(PosContext& ctx, SaleScreen& screen, const LineEdit
         }
     }
     const double baseCost = pieces && pieces->size() > 1
-                                ? numberOrZero(screen.getCostPrice(
-                                      line.goods, screen.warehouseCode(), ctx.clock.now().date()))
+                                ? numberOrZero(getCostPrice(ctx, line.goods, screen.warehouseCode(),
+                                                            ctx.clock.now().date()))
                                 : 0;
 
     TF_DataModule::Transaction tx(db);

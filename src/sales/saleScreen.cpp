@@ -1,6 +1,7 @@
 #include "sales/saleScreen.h"
 
 #include "common/docNumbers.h"
+#include "common/reservedCodes.h"
 #include "common/textGuards.h"
 #include "database/dataModule.h"
 #include "database/posContext.h"
@@ -8,21 +9,16 @@
 #include "database/sessionState.h"
 #include "database/sqlText.h"
 #include "database/systemParameters.h"
+#include "document/linePrice.h"
+#include "document/saleLine.h"
+#include "document/workingDocument.h"
 #include "login/rights.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "sales/customerDisplay.h"
 #include "sales/lineChecks.h"
-#include "sales/saleLine.h"
 
 namespace pos {
-
-namespace {
-
-// The walk-in customer whose quotations and last prices a sale looks up.
-constexpr const char* kRetailCustomer = "100001";
-
-}  // namespace
 
 SaleScreen::SaleScreen(PosContext& ctx, CustomerDisplay& display) : ctx_(ctx), display_(display) {}
 
@@ -83,10 +79,6 @@ void SaleScreen::saveGridFontSize(int size) {
 bool SaleScreen::hasLines() const { return !ctx_.db.Q_Posxs.isEmpty(); }
 
 bool SaleScreen::stockRuleOn() const { return !ctx_.params.negativeStockAllowed; }
-
-std::string SaleScreen::rounded(const std::string& value) const {
-    return sqlNumber(roundDec(numberOrZero(value) + 0.000000001, ctx_.params.cs_xsws));
-}
 
 ResetOutcome SaleScreen::setInitValue(const std::string& requested) {
     Notify notify(*this);
@@ -163,6 +155,7 @@ LookupOutcome SaleScreen::setFilterGoods(const std::string& key, RegistrationPro
     TF_DataModule& db = ctx_.db;
     Query& goods = db.Q_PosGoods;
     const std::string K = sqlQuote(key), W = sqlQuote(warehouseCode());
+    const std::string placeholder = sqlQuote(kPlaceholderGoods);
     // What this sale already holds of each batch, in base units.
     const std::string held =
         "(select g_sn+t_yxq+t_ph+t_scrq+t_mjph as gscrq,sum(ls_zsl) as sl from jxc_lsxssp where " +
@@ -170,7 +163,8 @@ LookupOutcome SaleScreen::setFilterGoods(const std::string& key, RegistrationPro
         " group by g_sn+t_yxq+t_ph+t_scrq+t_mjph) e on c.g_sn+t_yxq+t_ph+c.t_scrq+t_mjph=e.gscrq ";
     const bool stockRule = stockRuleOn();
 
-    if (!db.getSqlValue("select top 1 g_sn from jxc_goods where g_sn<>'00000000' and g_jy=0 and "
+    if (!db.getSqlValue("select top 1 g_sn from jxc_goods where g_sn<>" + placeholder +
+                        " and g_jy=0 and "
                         "(g_sptm=" +
                         K + " or g_sn=" + K + ")")
              .empty()) {
@@ -178,7 +172,7 @@ LookupOutcome SaleScreen::setFilterGoods(const std::string& key, RegistrationPro
                    "select top 1 a.*,c.t_yxq,c.t_ph,c.t_scrq,c.t_mjph,c.t_sl,a.dw_name as dwname,"
                    "a.g_sptm as sptm from (jxc_goods a inner join jxc_tkc c on a.g_sn=c.g_sn) left "
                    "outer join " +
-                       held + "where a.g_sn<>'00000000' and a.g_jy=0 and c.ck_sn=" + W +
+                       held + "where a.g_sn<>" + placeholder + " and a.g_jy=0 and c.ck_sn=" + W +
                        " and (a.g_sptm=" + K + " or a.g_sn=" + K + ") " +
                        (stockRule ? " and c.t_sl>=iif(e.sl is not null,e.sl,0)+1 " : "") +
                        " order by c.t_yxq");
@@ -186,15 +180,15 @@ LookupOutcome SaleScreen::setFilterGoods(const std::string& key, RegistrationPro
         db.openSql(goods, "select * from jxc_goods where 1>2");
         if (ctx_.params.auxiliaryUnits) {
             auto byBarcodeOf = [&](const char* table, const char* unitName, const char* stock) {
-                db.openSql(goods, std::string(
-                                      "select top 1 a.*,c.t_yxq,c.t_ph,c.t_scrq,c.t_mjph,c.t_sl,") +
-                                      unitName +
-                                      " as dwname,d.g_sptm as sptm from ((jxc_goods a inner "
-                                      "join jxc_tkc c on a.g_sn=c.g_sn) inner join " +
-                                      table + " d on a.g_sn=d.g_sn) left outer join " + held +
-                                      " where a.g_sn<>'00000000' and a.g_jy=0 and  c.ck_sn=" + W +
-                                      " and d.g_sptm=" + K + " " + (stockRule ? stock : "") +
-                                      " order by c.t_yxq");
+                db.openSql(
+                    goods,
+                    std::string("select top 1 a.*,c.t_yxq,c.t_ph,c.t_scrq,c.t_mjph,c.t_sl,") +
+                        unitName +
+                        " as dwname,d.g_sptm as sptm from ((jxc_goods a inner "
+                        "join jxc_tkc c on a.g_sn=c.g_sn) inner join " +
+                        table + " d on a.g_sn=d.g_sn) left outer join " + held + " where a.g_sn<>" +
+                        placeholder + " and a.g_jy=0 and  c.ck_sn=" + W + " and d.g_sptm=" + K +
+                        " " + (stockRule ? stock : "") + " order by c.t_yxq");
             };
             byBarcodeOf("jxc_goodsdw", "d.dw_name",
                         " and c.t_sl>=(iif(e.sl is not null,e.sl,0))+d.g_zhxs ");
@@ -212,10 +206,11 @@ LookupOutcome SaleScreen::setFilterGoods(const std::string& key, RegistrationPro
                    "a.g_lsj,a.g_dzll,a.g_xzsl,a.g_iscf,a.hj_name,c.t_yxq,c.t_ph,c.t_scrq,c.t_mjph,"
                    "c.t_sl,a.dw_name as dwname,a.g_sptm as sptm from jxc_goods a,jxc_tkc c where "
                    "a.g_sn=c.g_sn and "
-                   "a.g_sn<>'00000000' and a.g_jy=0 and c.ck_sn=" +
-                       W + " and (a.g_sn like " + like + " or a.g_name like " + like +
-                       " or a.g_jm like " + like + " or a.g_sptm like " + like + ") " +
-                       (stockRule ? " and c.t_sl>0 " : "") + " order by a.g_sn,c.t_yxq");
+                   "a.g_sn<>" +
+                       placeholder + " and a.g_jy=0 and c.ck_sn=" + W + " and (a.g_sn like " +
+                       like + " or a.g_name like " + like + " or a.g_jm like " + like +
+                       " or a.g_sptm like " + like + ") " + (stockRule ? " and c.t_sl>0 " : "") +
+                       " order by a.g_sn,c.t_yxq");
     }
     if (goods.isEmpty()) {
         ctx_.messages.inform("仓库里没有所查询的商品信息，请重新输入！");
@@ -247,7 +242,7 @@ bool SaleScreen::selectGoods(int rowIndex, RegistrationPrompt& prompt) {
     double factor = 1;
     std::string barcodeNote;
     if (p.auxiliaryUnits) {
-        factor = getUnitFactor(goods, unit);
+        factor = getUnitFactor(ctx_, goods, unit);
         if (factor == 1) {
             barcodeNote =
                 db.getSqlValue("select g_tmbz from jxc_goodstm where g_sn=" + sqlQuote(goods) +
@@ -255,66 +250,20 @@ bool SaleScreen::selectGoods(int rowIndex, RegistrationPrompt& prompt) {
             if (!barcodeNote.empty()) barcodeNote = " " + barcodeNote;
         }
     }
+    const double listPrice =
+        factor == 1 ? row.fieldFloat("g_lsj")
+                    : numberOrZero(db.getSqlValue("select g_lsj from jxc_goodsdw where dw_name=" +
+                                                  sqlQuote(unit) + " and g_sn=" + sqlQuote(goods)));
+    const LinePrice priced =
+        linePrice(ctx_, goods, unit, factor, buyerOf(member)).value_or(LinePrice{});
 
-    // Price and rate.
-    double rate = 1;
-    double price = row.fieldFloat("g_sj");
-    double listPrice = row.fieldFloat("g_lsj");
-    if (p.lastSalePrice) price = numberOrZero(getPrice(kRetailCustomer, goods));
-    if (factor != 1) {
-        listPrice = numberOrZero(db.getSqlValue("select g_lsj from jxc_goodsdw where dw_name=" +
-                                                sqlQuote(unit) + " and g_sn=" + sqlQuote(goods)));
-        price = numberOrZero(getUnitPrice(kRetailCustomer, goods, unit));
-    }
-    const bool withMember = !member.number.empty();
-    if (p.memberDay == "1") {
-        if (withMember) rate = numberOrZero(p.jf_hyrzk);
-    } else {
-        bool special = false;
-        double specialPrice = 0, memberSpecialPrice = 0;
-        db.openSelect("select * from jxc_goods where g_sn=" + sqlQuote(goods));
-        Query& g = db.QuerySelect;
-        if (g.fieldBool("g_tjsp")) {
-            const std::string now = ctx_.clock.now().dateTime();
-            if (!g.fieldBool("g_tjqx") ||
-                (now >= g.fieldText("g_ks") && now <= g.fieldText("g_js"))) {
-                special = true;
-                specialPrice = g.fieldFloat("g_tj");
-                memberSpecialPrice = g.fieldFloat("g_hyj");
-            }
-        }
-        g.close();
-        std::string levelRate =
-            withMember ? db.getSqlValue(
-                             "select a.hl_dxzk from jxc_dxdz a,jxc_hyxx b where "
-                             "a.hl_sn=b.hl_sn and b.hy_bh=" +
-                             sqlQuote(member.number) + " and a.g_sn=" + sqlQuote(goods))
-                       : db.getSqlValue("select hl_dxzk from jxc_dxdz where hl_sn='' and g_sn=" +
-                                        sqlQuote(goods));
-        if (withMember) rate = numberOrZero(member.discount);
-        double ownRate = row.fieldFloat("g_dzll");
-        if (ownRate != 1 && rate == 1) rate = ownRate;
-        if (!levelRate.empty()) rate = numberOrZero(levelRate);
-        if (special && levelRate.empty()) {
-            if (withMember && memberSpecialPrice != 0) {
-                price = memberSpecialPrice;
-                rate = 1;
-            } else if (!withMember && specialPrice != 0) {
-                price = specialPrice;
-                rate = 1;
-            }
-        }
-    }
-
-    if (isDjhUsed(ctx_, "jxc_lsxssp", "gl_djh", saleNumber)) {
-        // Another till or operator took the number: the sale moves, with the
-        // lines already scanned, so none is left behind under the old one.
-        const std::string taken = saleNumber;
-        saleNumber = getNewDjh(ctx_, "jxc_lsxssp", "gl_djh", "XS");
-        moveOperatorLines(ctx_, kSaleTables, taken, saleNumber);
-    }
-    const double cost = numberOrZero(getCostPrice(goods, warehouseCode(), ctx_.clock.now().date()));
-    if (rate <= 0) rate = 1;
+    // Another till or operator may have taken the number: the sale moves, with
+    // the lines already scanned, so none is left behind under the old one.
+    WorkingDocument sale(ctx_, kSaleDocument, saleNumber);
+    sale.claimNumber();
+    saleNumber = sale.number();
+    const double cost =
+        numberOrZero(getCostPrice(ctx_, goods, warehouseCode(), ctx_.clock.now().date()));
 
     const SessionState& s = ctx_.session;
     SaleLine line;
@@ -324,12 +273,12 @@ bool SaleScreen::selectGoods(int rowIndex, RegistrationPrompt& prompt) {
     line.unit = unit;
     line.barcode = row.fieldText("sptm");
     line.factor = factor;
-    line.price = price;
-    line.rate = rate;
-    line.discountedPrice = price * rate;
+    line.price = priced.price;
+    line.rate = priced.rate;
+    line.discountedPrice = priced.price * priced.rate;
     line.qty = 1;
     line.baseQty = factor;
-    line.amount = price * rate;
+    line.amount = priced.price * priced.rate;
     line.listPrice = listPrice;
     line.baseCost = cost;
     line.unitCost = cost * factor;
@@ -349,79 +298,6 @@ bool SaleScreen::selectGoods(int rowIndex, RegistrationPrompt& prompt) {
     return true;
 }
 
-std::string SaleScreen::priceColumn(const std::string& customer) {
-    std::string type =
-        ctx_.params.customerPriceTypes
-            ? ctx_.db.getSqlValue("select kt_sn from jxc_khxx where kh_sn=" + sqlQuote(customer))
-            : "1000";
-    if (type == "1000" || type.size() < 4) return "g_sj";
-    return std::string("g_sj") + type[3];
-}
-
-std::string SaleScreen::getPrice(const std::string& customer, const std::string& goods) {
-    TF_DataModule& db = ctx_.db;
-    const std::string g = sqlQuote(goods), c = sqlQuote(customer);
-    std::string v = db.getSqlValue("select top 1 kb_bj from jxc_khbj where g_sn=" + g +
-                                   " and kh_sn=" + c + " order by id desc");
-    if (v.empty())
-        v = db.getSqlValue(
-            "select top 1 a.ls_dj from jxc_lsxssp a,jxc_lsxsd b,jxc_goods c where "
-            "a.gl_djh=b.gl_djh and a.g_sn=c.g_sn and a.dw_name=c.dw_name and b.ls_status=1 and "
-            "b.kh_sn=" +
-            c + " and a.g_sn=" + g + " order by a.id desc");
-    if (v.empty())
-        v = db.getSqlValue("select " + priceColumn(customer) + " from jxc_goods where g_sn=" + g);
-    if (v.empty()) v = db.getSqlValue("select g_sj from jxc_goods where g_sn=" + g);
-    return rounded(v);
-}
-
-std::string SaleScreen::getUnitPrice(const std::string& customer, const std::string& goods,
-                                     const std::string& unit) {
-    TF_DataModule& db = ctx_.db;
-    const std::string g = sqlQuote(goods), u = sqlQuote(unit);
-    std::string v;
-    if (ctx_.params.lastSalePrice)
-        v = db.getSqlValue(
-            "select top 1 a.ls_dj from jxc_lsxssp a,jxc_lsxsd b where a.gl_djh=b.gl_djh and "
-            "a.dw_name=" +
-            u + " and b.ls_status=1 and b.kh_sn=" + sqlQuote(customer) + " and a.g_sn=" + g +
-            " order by b.ls_xsrq desc,a.id desc");
-    if (v.empty())
-        v = db.getSqlValue("select " + priceColumn(customer) + " from jxc_goodsdw where g_sn=" + g +
-                           " and dw_name=" + u);
-    return rounded(v);
-}
-
-double SaleScreen::getUnitFactor(const std::string& goods, const std::string& unit) {
-    std::string v =
-        ctx_.db.getSqlValue("select g_zhxs from jxc_goodsdw where g_sn=" + sqlQuote(goods) +
-                            " and dw_name=" + sqlQuote(unit) + " ");
-    return v.empty() ? 1 : numberOrZero(v);
-}
-
-std::string SaleScreen::getCostPrice(const std::string& goods, const std::string& warehouse,
-                                     const std::string& date) {
-    TF_DataModule& db = ctx_.db;
-    const std::string g = sqlQuote(goods), w = sqlQuote(warehouse), d = sqlQuote(date);
-    std::string v;
-    if (isTrue(db.getSqlValue("select g_gdcbj from jxc_goods where g_sn=" + g))) {
-        v = db.getSqlValue("select g_jj from jxc_goods where g_sn=" + g);
-    } else {
-        if (!ctx_.params.costWithoutLedger) {
-            v = db.getSqlValue("select top 1 gl_pjjj from jxc_goodslist where ck_sn=" + w +
-                               " and g_sn=" + g + " and gl_kdrq<=" + d +
-                               " order by gl_kdrq desc,id desc");
-            if (v.empty())
-                v = db.getSqlValue("select top 1 gl_pjjj from jxc_goodslist where ck_sn=" + w +
-                                   " and g_sn=" + g + " and gl_kdrq>" + d + " order by gl_kdrq,id");
-        }
-        if (v.empty() || v == "0")
-            v = db.getSqlValue("select kc_cbj from jxc_kcsp where ck_sn=" + w + " and g_sn=" + g);
-        if (v.empty()) v = db.getSqlValue("select g_pjjj from jxc_goods where g_sn=" + g);
-    }
-    return rounded(v);
-}
-
 void SaleScreen::updateBottomHjje() {
     Notify notify(*this);
     TF_DataModule& db = ctx_.db;
@@ -431,7 +307,7 @@ void SaleScreen::updateBottomHjje() {
         db.execSql("update jxc_lsxssp set ls_zje=round(ls_zje," + d + "),ls_je=round(ls_je," + d +
                    "),ls_zcb=round(ls_zcb," + d + ")" + where);
     }
-    total = db.getSqlValue("select round(sum(ls_zje),2) as zje from jxc_lsxssp" + where);
+    total = WorkingDocument(ctx_, kSaleDocument, saleNumber).total();
     // The sum of no lines is null: the store itself says whether the sale has lines.
     const bool selling = !total.empty();
     if (total.empty()) total = "0";
@@ -442,10 +318,8 @@ void SaleScreen::updateBottomHjje() {
 
 void SaleScreen::updateBottomJe() {
     Notify notify(*this);
-    total = ctx_.db.getSqlValue(
-        "select sum(ls_zje) as zje from jxc_lsxssp where g_sn<>'00000000' and gl_djh=" +
-        sqlQuote(saleNumber));
-    if (total.empty()) total = "0";
+    // This till's lines only: another operator may enter a sale under the same number.
+    total = WorkingDocument(ctx_, kSaleDocument, saleNumber).goodsTotal();
 }
 
 void SaleScreen::delCurrRec(int row) {
@@ -466,8 +340,7 @@ void SaleScreen::delAllRec() {
     Query& lines = ctx_.db.Q_Posxs;
     if (lines.isEmpty() || ctx_.messages.askYesNo("您确定要删除所有信息吗！") != Answer::Yes)
         return;
-    ctx_.db.execSql("delete from jxc_lsxssp where " +
-                    workingLinesOf(saleNumber, ctx_.session.operatorName));
+    WorkingDocument(ctx_, kSaleDocument, saleNumber).deleteLines();
     lines.open();
     ctx_.session.clearBuyerRegistration();
 }

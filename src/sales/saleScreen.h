@@ -33,13 +33,6 @@ class SaleScreen {
     // Adds row `row` (0-based) of Q_PosGoods as a line; false when declined.
     bool selectGoods(int row, RegistrationPrompt& prompt);
 
-    std::string getPrice(const std::string& customer, const std::string& goods);
-    std::string getUnitPrice(const std::string& customer, const std::string& goods,
-                             const std::string& unit);
-    double getUnitFactor(const std::string& goods, const std::string& unit);
-    std::string getCostPrice(const std::string& goods, const std::string& warehouse,
-                             const std::string& date);
-
     void updateBottomHjje();
     void updateBottomJe();
     // Deletes the line at `row` of Q_Posxs (0-based).
@@ -111,8 +104,6 @@ class SaleScreen {
         SaleScreen& s_;
     };
     bool stockRuleOn() const;
-    std::string priceColumn(const std::string& customer);
-    std::string rounded(const std::string& value) const;
 
     PosContext& ctx_;
     CustomerDisplay& display_;

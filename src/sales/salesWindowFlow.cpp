@@ -8,13 +8,14 @@
 #include "database/sessionState.h"
 #include "database/sqlText.h"
 #include "database/systemParameters.h"
+#include "document/saleLine.h"
+#include "document/workingDocument.h"
 #include "login/rights.h"
 #include "platform/clock.h"
 #include "platform/diagnostics.h"
 #include "platform/makerInfo.h"
 #include "platform/messages.h"
 #include "sales/heldSales.h"
-#include "sales/saleLine.h"
 #include "sales/shortcutKeys.h"
 
 namespace pos {
@@ -74,13 +75,12 @@ std::string computeShiftStart(PosContext& ctx) {
 
 CloseOutcome closeSalesWindow(PosContext& ctx, const std::string& saleNumber, bool hasLines,
                               const std::function<void()>& pay) {
-    const std::string deleteLines =
-        "delete from jxc_lsxssp where " + workingLinesOf(saleNumber, ctx.session.operatorName);
+    WorkingDocument sale(ctx, kSaleDocument, saleNumber);
     if (hasLines) {
         Answer a = ctx.messages.askYesNoCancel("所选商品还未保存，是否保存？");
         try {
             if (a == Answer::Yes && pay) pay();
-            if (a == Answer::No) ctx.db.execSql(deleteLines);
+            if (a == Answer::No) sale.deleteLines();
         } catch (const std::exception& e) {
             // A failed save or delete does not keep the cashier from being asked to leave.
             logIgnored("closing the sales window", e.what());
@@ -88,7 +88,7 @@ CloseOutcome closeSalesWindow(PosContext& ctx, const std::string& saleNumber, bo
     }
     if (ctx.messages.askYesNo("是否要退出POS系统？") != Answer::Yes) return CloseOutcome::Stay;
     try {
-        ctx.db.execSql(deleteLines);
+        sale.deleteLines();
         ctx.session.memberBalance.clear();
         ctx.db.Q_Posxs.close();
         ctx.db.Q_PosGoods.close();

@@ -52,23 +52,6 @@ TEST_F(DocNumbers, NeverRepeatPastSerial99999) {
     EXPECT_EQ("XS24061510000000", getNewDjh(ctx, "jxc_lsxsd", "gl_djh", "XS"));
 }
 
-TEST_F(DocNumbers, NumberInUseByAnotherOperatorOrAlreadyPosted) {
-    add("jxc_lsxssp", "XS24061510001");            // my own working lines
-    add("jxc_lsxssp", "XS24061510002", "管理员");  // another operator's
-    add("jxc_lsxssp", "XS24061510003");
-    add("jxc_lsxssp", "XS24061510003", "管理员");  // both of us
-    store.db.execSql("insert into jxc_posxssp (gl_djh) values ('XS24061510004')");
-    store.db.execSql("insert into jxc_posthsp (gl_djh) values ('XT24061510001')");
-    struct Case {
-        const char* number;
-        bool used;
-    } cases[] = {{"XS24061510001", false}, {"XS24061510002", true},  {"XS24061510003", true},
-                 {"XS24061510004", true},  {"XS24061510005", false}, {"XT24061510001", true},
-                 {"RK24061510001", false}};
-    for (const Case& c : cases)
-        EXPECT_EQ(c.used, isDjhUsed(ctx, "jxc_lsxssp", "gl_djh", c.number)) << c.number;
-}
-
 TEST_F(DocNumbers, MemberSerials) {
     store.db.execSql("delete from jxc_hyxx");
     EXPECT_EQ("100001", getNewSn(ctx, "jxc_hyxx", "hy_sn"));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/textGuards.h"
+#include "document/linePrice.h"
 #include "sales/customerDisplay.h"
 #include "sales/lineChecks.h"
 #include "support/testStore.h"
@@ -246,29 +247,30 @@ TEST_F(SaleScreenTest, CustomerPriceTypesAndQuotations) {
     decodeSettings(store.params);
     store.db.execSql("update jxc_khxx set kt_sn='1002' where kh_sn='100001'");
     store.db.execSql("update jxc_goods set g_sj2=80 where g_sn='10000010'");
-    EXPECT_EQ("80", screen.getPrice("100001", "10000010"));
-    EXPECT_EQ("85.5", screen.getUnitPrice("100001", "10000008", "盒"));  // g_sj2 of the box
+    EXPECT_EQ("80", getPrice(store.ctx, "100001", "10000010"));
+    EXPECT_EQ("85.5", getUnitPrice(store.ctx, "100001", "10000008", "盒"));  // g_sj2 of the box
     store.db.execSql("insert into jxc_khbj (kh_sn,g_sn,kb_bj) values ('100001','10000010',77.456)");
-    EXPECT_EQ("77.46", screen.getPrice("100001", "10000010"));  // newest quotation, rounded
-    EXPECT_EQ(10, screen.getUnitFactor("10000008", "盒"));
-    EXPECT_EQ(1, screen.getUnitFactor("10000008", "包"));
+    EXPECT_EQ("77.46", getPrice(store.ctx, "100001", "10000010"));  // newest quotation, rounded
+    EXPECT_EQ(10, getUnitFactor(store.ctx, "10000008", "盒"));
+    EXPECT_EQ(1, getUnitFactor(store.ctx, "10000008", "包"));
 }
 
 TEST_F(SaleScreenTest, CostFallsBackFromLedgerToStockToGoods) {
     goods("T3", 10);
-    EXPECT_EQ("2", screen.getCostPrice("T3", "100001", "2024-06-15"));  // g_pjjj
+    EXPECT_EQ("2", getCostPrice(store.ctx, "T3", "100001", "2024-06-15"));  // g_pjjj
     store.db.execSql("insert into jxc_kcsp (ck_sn,g_sn,kc_cbj,kc_sl) values ('100001','T3',3,0)");
-    EXPECT_EQ("3", screen.getCostPrice("T3", "100001", "2024-06-15"));
+    EXPECT_EQ("3", getCostPrice(store.ctx, "T3", "100001", "2024-06-15"));
     store.db.execSql(
         "insert into jxc_goodslist (g_sn,ck_sn,gl_kdrq,gl_pjjj) values "
         "('T3','100001','2024-06-20',4.444)");
-    EXPECT_EQ("4.44", screen.getCostPrice("T3", "100001", "2024-06-15"));  // first after the date
+    EXPECT_EQ("4.44",
+              getCostPrice(store.ctx, "T3", "100001", "2024-06-15"));  // first after the date
     store.db.execSql(
         "insert into jxc_goodslist (g_sn,ck_sn,gl_kdrq,gl_pjjj) values "
         "('T3','100001','2024-06-10',5)");
-    EXPECT_EQ("5", screen.getCostPrice("T3", "100001", "2024-06-15"));
+    EXPECT_EQ("5", getCostPrice(store.ctx, "T3", "100001", "2024-06-15"));
     store.db.execSql("update jxc_goods set g_gdcbj=1, g_jj=6 where g_sn='T3'");
-    EXPECT_EQ("6", screen.getCostPrice("T3", "100001", "2024-06-15"));  // fixed cost
+    EXPECT_EQ("6", getCostPrice(store.ctx, "T3", "100001", "2024-06-15"));  // fixed cost
 }
 
 TEST_F(SaleScreenTest, EntryKeysAndRefusedCharacters) {

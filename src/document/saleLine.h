@@ -48,11 +48,6 @@ void registerBuyer(SaleLine& line, const SessionState& session);
 // Writes `line` as a new working line (tax 0, values bound as they are).
 void insertSaleLine(TF_DataModule& db, const SaleLine& line);
 
-// The condition that picks the working lines of sale `number` of `operatorName`
-// ("gl_djh='…' and a_name='…'"); `alias` prefixes both columns ("a." …).
-std::string workingLinesOf(const std::string& number, const std::string& operatorName,
-                           const std::string& alias = "");
-
 // The statement that copies the working lines matching `where` into the POS
 // record's lines: one POS line each in line order, or, with `merge`, one per
 // goods, unit and unit factor (quantities and amounts summed).

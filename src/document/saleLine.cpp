@@ -1,4 +1,4 @@
-#include "sales/saleLine.h"
+#include "document/saleLine.h"
 
 #include "database/dataModule.h"
 #include "database/sessionState.h"
@@ -147,12 +147,6 @@ void insertSaleLine(TF_DataModule& db, const SaleLine& l) {
                                           {"t_addr", text(l.buyerAddress)},
                                           {"t_mobile", text(l.buyerMobile)},
                                           {"t_yaoshi", text(l.pharmacistName)}});
-}
-
-std::string workingLinesOf(const std::string& number, const std::string& operatorName,
-                           const std::string& alias) {
-    return alias + "gl_djh=" + sqlQuote(number) + " and " + alias +
-           "a_name=" + sqlQuote(operatorName);
 }
 
 std::string copyToPosLines(const std::string& where, bool merge) {
