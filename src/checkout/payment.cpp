@@ -216,18 +216,12 @@ SaleToPost Payment::saleToPost(const PaymentContext& sale, const CustomerEntry& 
 }
 
 bool checkBeforePayment(PosContext& ctx, const std::string& number, const std::string& warehouse) {
-    std::string refusal = checkMaxQty(ctx, number);
-    if (!refusal.empty()) {
-        ctx.messages.inform(refusal);
-        return false;
-    }
-    refusal = checkBatchStock(ctx, number, warehouse, "XS");
-    if (refusal.empty()) return true;
-    if (!ctx.params.negativeStockAllowed) {
-        ctx.messages.inform(refusal);
-        return false;
-    }
-    return ctx.messages.askYesNo(refusal) == Answer::Yes;
+    if (!allowed(ctx.messages, checkMaxQty(ctx, number))) return false;
+    const Check shortage = checkBatchStock(ctx, number, warehouse, kSaleDocument);
+    // With negative stock allowed the shortage is a question.
+    if (shortage && ctx.params.negativeStockAllowed)
+        return ctx.messages.askYesNo(shortage->message()) == Answer::Yes;
+    return allowed(ctx.messages, shortage);
 }
 
 }  // namespace pos

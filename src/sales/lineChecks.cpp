@@ -73,7 +73,7 @@ std::optional<std::string> runLineChecks(PosContext& ctx, const LineCheckRow& ro
     return note;
 }
 
-std::string checkMaxQty(PosContext& ctx, const std::string& saleNumber) {
+Check checkMaxQty(PosContext& ctx, const std::string& saleNumber) {
     const std::string over = ctx.db.getSqlValue(
         "select top 1 b.g_name+' 每次最多销售数量为 '+ltrim(str(b.g_xzsl)) from (select "
         "g_sn,sum(ls_sl) as zsl from jxc_lsxssp where " +
@@ -81,12 +81,12 @@ std::string checkMaxQty(PosContext& ctx, const std::string& saleNumber) {
         " group by g_sn) a,"
         "jxc_goods b where a.g_sn=b.g_sn and b.g_xzsl>0 and b.g_xzsl<a.zsl ");
     if (over.empty()) return {};
-    return "其中的器械“" + over + "”，" + "\r\n\r\n" + "不能超过这个数量！";
+    return Refusal("其中的器械“" + over + "”，" + "\r\n\r\n" + "不能超过这个数量！");
 }
 
-std::string checkBatchStock(PosContext& ctx, const std::string& saleNumber,
-                            const std::string& warehouse, const std::string& kind) {
-    // Only sales ("XS") are checked so far; both statements read the sale's working lines.
+Check checkBatchStock(PosContext& ctx, const std::string& saleNumber, const std::string& warehouse,
+                      const DocumentKind& kind) {
+    // Only sales are checked so far; both statements read the sale's working lines.
     (void)kind;
     const std::string saleLines = workingLinesOf(saleNumber, ctx.session.operatorName) +
                                   " and g_sn<>" + sqlQuote(kPlaceholderGoods);
@@ -112,18 +112,19 @@ std::string checkBatchStock(PosContext& ctx, const std::string& saleNumber,
             sqlQuote(warehouse) + " order by a.g_sn");
     if (goods.empty()) return {};
     const std::string head = "该单据对应的批号、有效期中至少一种商品库存不足，\r\n\r\n“" + goods;
-    return ctx.params.negativeStockAllowed ? head + "”：销售将会出现负库存，是否继续？"
-                                           : head + "”：不能销售！";
+    return Refusal(ctx.params.negativeStockAllowed ? head + "”：销售将会出现负库存，是否继续？"
+                                                   : head + "”：不能销售！");
 }
 
-std::string checkPharmacist(PosContext& ctx, const std::string& name, const std::string& password) {
+Check checkPharmacist(PosContext& ctx, const std::string& name, const std::string& password) {
     const std::string pharmacist = trimBlanks(name);
-    if (pharmacist.empty()) return "处方药需要药师审核，请输入\r\n\r\n药师登录名称和登录密码。";
+    if (pharmacist.empty())
+        return Refusal("处方药需要药师审核，请输入\r\n\r\n药师登录名称和登录密码。");
     if (ctx.db
             .getSqlValue("select id from jxc_admin where " +
                          operatorWithPassword(pharmacist, password))
             .empty())
-        return "药师的用户名或密码不正确，请重新输入。";
+        return Refusal("药师的用户名或密码不正确，请重新输入。");
     return {};
 }
 

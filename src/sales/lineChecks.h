@@ -5,6 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "document/workingDocument.h"
+#include "platform/refusal.h"
+
 namespace pos {
 
 struct PosContext;
@@ -37,16 +40,16 @@ class RegistrationPrompt {
 std::optional<std::string> runLineChecks(PosContext& ctx, const LineCheckRow& row,
                                          RegistrationPrompt& prompt);
 
-// The message refusing payment when a goods exceeds its per-sale limit; empty when none does.
-std::string checkMaxQty(PosContext& ctx, const std::string& saleNumber);
+// Refuses payment when a goods of this till's sale exceeds its per-sale limit.
+Check checkMaxQty(PosContext& ctx, const std::string& saleNumber);
 
-// The message when the sale takes more from a batch than it holds; empty when
-// the stock suffices. With negative stock allowed (cs_kc) the text is a question.
-std::string checkBatchStock(PosContext& ctx, const std::string& saleNumber,
-                            const std::string& warehouse, const std::string& kind);
+// Refuses when this till's sale takes more from a batch than it holds. With
+// negative stock allowed (cs_kc) the message is a question instead.
+Check checkBatchStock(PosContext& ctx, const std::string& saleNumber, const std::string& warehouse,
+                      const DocumentKind& kind);
 
-// The pharmacist review of the registration window: the message that keeps
-// the window open, or empty when the pharmacist's name and password are right.
-std::string checkPharmacist(PosContext& ctx, const std::string& name, const std::string& password);
+// The pharmacist review of the registration window: refused (the window stays
+// open) unless the pharmacist's name and password are right.
+Check checkPharmacist(PosContext& ctx, const std::string& name, const std::string& password);
 
 }  // namespace pos

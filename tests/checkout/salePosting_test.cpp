@@ -4,6 +4,7 @@
 
 #include "checkout/payment.h"
 #include "database/dbError.h"
+#include "document/saleLine.h"
 #include "sales/customerDisplay.h"
 #include "sales/lineChecks.h"
 #include "sales/saleScreen.h"
@@ -374,6 +375,27 @@ struct Till {
     NoRegistration prompt;
     SaleScreen screen{ctx, display};
 };
+
+// The line edit panel's total shows this till's lines only, whatever another
+// till enters under the same number.
+TEST_F(SalePostingTest, ThePanelsTotalCountsOnlyThisTillsLines) {
+    Till b(store, "管理员");
+    ASSERT_EQ(ResetOutcome::Ready, b.screen.setInitValue(""));
+    ASSERT_EQ(screen.saleNumber, b.screen.saleNumber);
+    scan("2001000000104");  // this till: 89
+    // The other till writes under the same number before it sees this till's line.
+    SaleLine other;
+    other.number = screen.saleNumber;
+    other.goods = "10000012";
+    other.operatorName = "管理员";
+    other.qty = 1;
+    other.amount = 3;
+    insertSaleLine(b.db, other);
+    screen.updateBottomJe();
+    EXPECT_EQ("89", screen.total);
+    b.screen.updateBottomJe();
+    EXPECT_EQ("3", b.screen.total);
+}
 
 // Two tills open with the same number. Each sale must stay whole and apart:
 // scanning after the other till moves the sale on with its lines; lines both

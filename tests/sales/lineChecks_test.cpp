@@ -209,14 +209,14 @@ TEST_F(SaleChecks, PerSaleLimitCountsEveryLineOfTheGoods) {
     line("XS1", "10000006", 2);
     line("XS1", "10000006", 2);
     EXPECT_EQ("其中的器械“氨酚伪麻美芬片 每次最多销售数量为 3”，\r\n\r\n不能超过这个数量！",
-              checkMaxQty(ctx, "XS1"));
+              messageOf(checkMaxQty(ctx, "XS1")));
 
     line("XS2", "10000006", 2);
     line("XS2", "10000006", 1);   // exactly the limit
     line("XS2", "10000008", 50);  // goods without a limit
     line("XS1'", "10000006", 9);  // another sale's lines
-    EXPECT_EQ("", checkMaxQty(ctx, "XS2"));
-    EXPECT_EQ("", checkMaxQty(ctx, "XS9"));
+    EXPECT_EQ("", messageOf(checkMaxQty(ctx, "XS2")));
+    EXPECT_EQ("", messageOf(checkMaxQty(ctx, "XS9")));
 }
 
 TEST_F(SaleChecks, BatchStockReportsTheFirstShortGoods) {
@@ -305,7 +305,7 @@ TEST_F(SaleChecks, BatchStockReportsTheFirstShortGoods) {
                 ? std::string("该单据对应的批号、有效期中至少一种商品库存不足，\r\n\r\n“") +
                       c.shortGoods + "”：不能销售！"
                 : "";
-        EXPECT_EQ(expected, checkBatchStock(ctx, sale, shop, "XS"));
+        EXPECT_EQ(expected, messageOf(checkBatchStock(ctx, sale, shop, kSaleDocument)));
     }
 }
 
@@ -317,7 +317,7 @@ TEST_F(SaleChecks, WithNegativeStockAllowedTheShortageIsAQuestion) {
     EXPECT_EQ(
         "该单据对应的批号、有效期中至少一种商品库存不足，\r\n\r\n“90000001”："
         "销售将会出现负库存，是否继续？",
-        checkBatchStock(ctx, "XS1", "100001", "XS"));
+        messageOf(checkBatchStock(ctx, "XS1", "100001", kSaleDocument)));
 }
 
 TEST_F(SaleChecks, PharmacistSignOff) {
@@ -338,7 +338,7 @@ TEST_F(SaleChecks, PharmacistSignOff) {
         {"无此人", "8888", refused},    {"管理员' or '1'='1", "x' or '1'='1", refused},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.message, checkPharmacist(ctx, c.name, c.password))
+        EXPECT_EQ(c.message, messageOf(checkPharmacist(ctx, c.name, c.password)))
             << "[" << c.name << "] [" << c.password << "]";
     EXPECT_TRUE(store.messages.shown().empty());  // the window shows the message
 }

@@ -98,14 +98,10 @@ void TF_Posxs_Cfy::showEvent(QShowEvent* e) {
 }
 
 void TF_Posxs_Cfy::confirm() {
-    if (chkYs->isChecked()) {
-        const std::string refused =
-            checkPharmacist(ctx_, tyaoshi->text().toStdString(), tyspwd->text().toStdString());
-        if (!refused.empty()) {
-            ctx_.messages.inform(refused);
-            return;
-        }
-    }
+    if (chkYs->isChecked() &&
+        !allowed(ctx_.messages, checkPharmacist(ctx_, tyaoshi->text().toStdString(),
+                                                tyspwd->text().toStdString())))
+        return;
     accept();
 }
 
