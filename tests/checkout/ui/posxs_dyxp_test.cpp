@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "checkout/salePosting.h"
+#include "common/ui/gridFooterBar.h"
+#include "common/ui/queryModel.h"
 #include "common/ui/reportPreview.h"
 #include "database/dataModule.h"
-#include "database/ui/gridFooterBar.h"
-#include "database/ui/queryModel.h"
 #include "sales/customerDisplay.h"
 #include "sales/lineChecks.h"
 #include "sales/saleScreen.h"

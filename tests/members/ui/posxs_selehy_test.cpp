@@ -8,7 +8,7 @@
 
 #include "checkout/ui/posxs_fk.h"
 #include "common/ui/currencyEdit.h"
-#include "database/ui/queryModel.h"
+#include "common/ui/queryModel.h"
 #include "sales/ui/posMainForm.h"
 #include "support/testStore.h"
 

@@ -11,10 +11,10 @@
 
 #include "checkout/ui/posxs_fk.h"
 #include "common/ui/currencyEdit.h"
+#include "common/ui/gridFooterBar.h"
+#include "common/ui/queryModel.h"
 #include "common/ui/reportPreview.h"
 #include "common/ui/skinApplier.h"
-#include "database/ui/gridFooterBar.h"
-#include "database/ui/queryModel.h"
 #include "platform/programDir.h"
 #include "sales/ui/posxs_cfy.h"
 #include "support/testStore.h"
