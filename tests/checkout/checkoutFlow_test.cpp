@@ -4,27 +4,19 @@
 
 #include <stdexcept>
 
-#include "sales/customerDisplay.h"
-#include "sales/lineChecks.h"
-#include "support/testStore.h"
+#include "support/saleOnScreen.h"
 
 namespace pos::test {
 namespace {
 
-class NoRegistration : public RegistrationPrompt {
-  public:
-    BuyerRegistration ask() override { return {}; }
-};
-
 // A sale of 血糖试纸 (89) and 医用棉签 (3) on the screen, paid in cash as the
 // payment window would: the whole amount due in the cash field.
-class CheckoutFlowTest : public ::testing::Test {
+class CheckoutFlowTest : public SaleOnScreen {
   protected:
     void SetUp() override {
-        loadSystemParameters(store.ctx, {});
-        ASSERT_EQ(ResetOutcome::Ready, screen.setInitValue(""));
-        for (const char* code : {"2001000000104", "2001000000128"})
-            ASSERT_EQ(LookupOutcome::Added, screen.setFilterGoods(code, prompt)) << code;
+        SaleOnScreen::SetUp();
+        scan("2001000000104");
+        scan("2001000000128");
         number = screen.saleNumber;
     }
     // The settlement as the window opens it for `sale`, all of it in cash.
@@ -44,10 +36,6 @@ class CheckoutFlowTest : public ::testing::Test {
         return store.value("select count(*) from jxc_posxsd where gl_djh='" + number + "'");
     }
 
-    TestStore store;
-    NoCustomerDisplay display;
-    NoRegistration prompt;
-    SaleScreen screen{store.ctx, display};
     std::string number;
     SaveSteps steps;
     std::vector<std::string> done;  // the steps of the save as they ran

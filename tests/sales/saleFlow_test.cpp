@@ -2,36 +2,24 @@
 
 #include <gtest/gtest.h>
 
-#include "sales/customerDisplay.h"
-#include "sales/lineChecks.h"
-#include "support/testStore.h"
+#include "support/saleOnScreen.h"
 
 namespace pos::test {
 namespace {
 
-class NoRegistration : public RegistrationPrompt {
-  public:
-    BuyerRegistration ask() override { return {}; }
-};
-
-class SaleFlowTest : public ::testing::Test {
+// 血糖试纸 (89) and 医用棉签 (3) on the screen.
+class SaleFlowTest : public SaleOnScreen {
   protected:
     void SetUp() override {
-        loadSystemParameters(store.ctx, {});
-        ASSERT_EQ(ResetOutcome::Ready, screen.setInitValue(""));
-        for (const char* code : {"2001000000104", "2001000000128"})  // 89 and 3
-            ASSERT_EQ(LookupOutcome::Added, screen.setFilterGoods(code, prompt)) << code;
+        SaleOnScreen::SetUp();
+        scan("2001000000104");
+        scan("2001000000128");
         ASSERT_EQ("92", screen.total);
     }
     std::string lines() {
         return store.value("select count(*) from jxc_lsxssp where gl_djh='" + screen.saleNumber +
                            "'");
     }
-
-    TestStore store;
-    NoCustomerDisplay display;
-    NoRegistration prompt;
-    SaleScreen screen{store.ctx, display};
 };
 
 // The total, the status and the warehouse box follow the lines left.
