@@ -38,6 +38,7 @@ class QtSupervisorPrompt;
 class TF_PosMainForm : public QMainWindow, public SalesWindowSetup {
     Q_OBJECT
   public:
+    // `checkout` is the checkout's side of the window (makeTillCheckout).
     TF_PosMainForm(PosContext& ctx, std::unique_ptr<SalesWindowCheckout> checkout,
                    QWidget* parent = nullptr);
     ~TF_PosMainForm() override;

@@ -315,6 +315,26 @@ class SalesWindowTest : public QObject {
         QCOMPARE(form.linesModel->rowCount(), 1);
     }
 
+    // F1 hides the key legend and shows it again; the parts keep the
+    // window's names.
+    void f1HidesAndShowsTheKeyLegend() {
+        test::TestStore store;
+        TF_PosMainForm form(store.ctx, makeTillCheckout(store.ctx));
+        runStartupSequence(store.ctx, form);
+        QCOMPARE(form.findChild<QFrame*>("RzPanel_Bottom2"), form.keyLegend());
+        QCOMPARE(form.findChild<QFrame*>("RzPanel_Bottom1"), form.memberBar());
+        QCOMPARE(form.findChild<QFrame*>("RzPanel_Spsl"), form.lineEdit());
+        QVERIFY(form.keyLegend()->isVisible());
+        QVERIFY(!form.memberBar()->isVisible());
+        QTest::keyClick(form.tbh, Qt::Key_F1);
+        QVERIFY(!form.keyLegend()->isVisible());
+        QVERIFY(!form.btnHelp1->isVisible());
+        QTest::keyClick(form.tbh, Qt::Key_F1);
+        QVERIFY(form.keyLegend()->isVisible());
+        QVERIFY(!form.memberBar()->isVisible());
+        QVERIFY(form.btnHelp1->isVisible());
+    }
+
     void escAsksAndNoKeepsTheWindowYesLeaves() {
         test::TestStore store;
         TF_PosMainForm form(store.ctx, makeTillCheckout(store.ctx));
