@@ -1,6 +1,7 @@
 // The counter terminal.
 #include "app/ui/loading.h"
 #include "app/ui/posApplication.h"
+#include "checkout/ui/tillCheckout.h"
 #include "database/dataModule.h"
 #include "database/posContext.h"
 #include "database/sessionState.h"
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
     pos::SystemParameters params;
     pos::TF_DataModule db(clock, pos::programDirectory() + "data/");
     pos::PosContext ctx{db, session, params, clock, messages};
-    pos::TF_PosMainForm mainForm(ctx);
+    pos::TF_PosMainForm mainForm(ctx, pos::makeTillCheckout(ctx));
     try {
         db.connectDatabase(pos::kStoreFileName);
         // The window is hidden until the start-up sequence shows it, so a run

@@ -11,14 +11,12 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "checkout/checkoutFlow.h"
 #include "common/ui/currencyEdit.h"
 #include "common/ui/numberFormatting.h"
-#include "database/dbError.h"
-#include "database/errorHandler.h"
 #include "database/posContext.h"
 #include "database/sessionState.h"
 #include "platform/clock.h"
-#include "platform/messages.h"
 #include "platform/ui/dialogKeys.h"
 #include "platform/ui/windowPlacement.h"
 
@@ -224,7 +222,6 @@ void TF_Posxs_Fk::showEvent(QShowEvent* e) {
 
 void TF_Posxs_Fk::open() {
     posted_ = false;
-    postedNumber_.clear();
     keysDown_.clear();
     payment_.open(ctx_, sale_.total);  // its tenderUpdating holds until the end
 
@@ -351,68 +348,29 @@ bool TF_Posxs_Fk::eventFilter(QObject* watched, QEvent* event) {
 
 void TF_Posxs_Fk::save() {
     readControls();
-    const std::optional<std::string> remarkStart = payment_.confirmSave(ctx_, sale_.memberNumber);
-    if (!remarkStart) return;
-    // What passed the checks is what is posted, whatever is typed meanwhile.
-    const SaleToPost sale = payment_.saleToPost(sale_, customerEntry(), *remarkStart, text(tnote));
-
-    // The settle token is the guard: without it a second F5, or Esc, does nothing
-    // until the posting is over.
-    ctx_.session.settleToken.clear();
-    btnSave->setEnabled(false);
-    QCoreApplication::processEvents();  // shows the disabled button
-
-    if (!post(sale)) {
-        // The posting rolled back: the cashier may try again, against the
-        // member's balance as the posting found it in the store.
-        if (!sale_.memberNumber.empty() && !ctx_.session.memberBalance.empty()) {
-            payment_.balance = ctx_.session.memberBalance;
-            zhje->setText(qs(payment_.balance));
-        }
-        btnSave->setEnabled(true);
-        ctx_.session.settleToken = "1";
-        return;
-    }
-    posted_ = true;
-    accept();
-    print();
-}
-
-bool TF_Posxs_Fk::post(const SaleToPost& sale) {
-    try {
-        postedNumber_ = posting(ctx_, sale);
-        return true;
-    } catch (const DbError& e) {
-        // A store that cannot be used at all ends the run in the application's handler.
-        if (reactToError(e).endProgram) throw;
-        showError(e);
-    } catch (const std::exception& e) {
-        showError(e);
-    }
-    return false;
-}
-
-void TF_Posxs_Fk::print() {
-    // The sale is posted: a printing error is shown and the sale still counts as paid.
-    const std::string number = postedNumber_.empty() ? sale_.number : postedNumber_;
-    auto reported = [this](const std::function<void()>& job) {
-        try {
-            job();
-        } catch (const std::exception& e) {
-            showError(e);
-        }
+    SaveSteps steps;
+    steps.posting = posting;
+    steps.postingStarts = [this] {
+        btnSave->setEnabled(false);
+        QCoreApplication::processEvents();  // shows the disabled button
     };
-    if (chkXp->isEnabled() && chkXp->isChecked() && printReceipt)
-        reported([&] { printReceipt(number, static_cast<int>(std::trunc(txp->value()))); });
-    if (chkPjd->isChecked() && printOpticalSlip) reported([&] { printOpticalSlip(number); });
-}
-
-void TF_Posxs_Fk::showError(const std::exception& e) {
-    // The store's own messages as the application's handler shows them.
-    if (dynamic_cast<const DbError*>(&e))
-        ctx_.messages.inform(reactToError(e).text, MessageIcon::None);
-    else
-        ctx_.messages.inform(e.what());
+    steps.posted = [this] {
+        posted_ = true;
+        accept();
+    };
+    // The boxes as they stand once the window is closed.
+    steps.receipt = [this](const std::string& number) {
+        if (chkXp->isEnabled() && chkXp->isChecked() && printReceipt)
+            printReceipt(number, static_cast<int>(std::trunc(txp->value())));
+    };
+    steps.opticalSlip = [this](const std::string& number) {
+        if (chkPjd->isChecked() && printOpticalSlip) printOpticalSlip(number);
+    };
+    if (savePayment(ctx_, payment_, sale_, customerEntry(), text(tnote), steps) ==
+        SaveOutcome::Failed) {
+        zhje->setText(qs(payment_.balance));
+        btnSave->setEnabled(true);
+    }
 }
 
 void TF_Posxs_Fk::reject() {

@@ -109,15 +109,11 @@ class TF_Posxs_Fk : public QDialog {
     // settlement back into the controls afterwards.
     void readControls();
     void showValues();
-    bool post(const SaleToPost& sale);
-    void print();
-    void showError(const std::exception& e);
 
     PosContext& ctx_;
     PaymentContext sale_;
     Payment payment_;
     bool posted_ = false;
-    std::string postedNumber_;
     // Keys pressed in this window and not yet released: the release of a key
     // pressed elsewhere (the pay key that opened the window) is no typing.
     QSet<int> keysDown_;

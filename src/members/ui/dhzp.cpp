@@ -6,13 +6,13 @@
 #include <QVBoxLayout>
 
 #include "common/ui/currencyEdit.h"
+#include "common/ui/gridFooterBar.h"
+#include "common/ui/grids.h"
 #include "common/ui/inputValidator.h"
 #include "common/ui/numberFormatting.h"
+#include "common/ui/queryModel.h"
 #include "database/dataModule.h"
 #include "database/posContext.h"
-#include "database/ui/gridFooterBar.h"
-#include "database/ui/grids.h"
-#include "database/ui/queryModel.h"
 #include "platform/ui/dialogKeys.h"
 #include "platform/ui/windowPlacement.h"
 

@@ -16,25 +16,20 @@
 #include <algorithm>
 #include <map>
 
-#include "checkout/cashDrawer.h"
-#include "checkout/payment.h"
-#include "checkout/ui/posprinset.h"
-#include "checkout/ui/posxs_dyxp.h"
-#include "checkout/ui/posxs_fk.h"
-#include "checkout/ui/receiptPrinting.h"
 #include "common/operationLog.h"
 #include "common/textGuards.h"
 #include "common/ui/currencyEdit.h"
+#include "common/ui/gridFooterBar.h"
+#include "common/ui/grids.h"
 #include "common/ui/inputValidator.h"
 #include "common/ui/numberFormatting.h"
+#include "common/ui/posprinset.h"
+#include "common/ui/queryModel.h"
 #include "common/ui/skinApplier.h"
 #include "database/dataModule.h"
 #include "database/posContext.h"
 #include "database/sessionState.h"
 #include "database/systemParameters.h"
-#include "database/ui/gridFooterBar.h"
-#include "database/ui/grids.h"
-#include "database/ui/queryModel.h"
 #include "login/supervisor.h"
 #include "login/ui/login.h"
 #include "login/ui/posxs_login.h"
@@ -48,6 +43,8 @@
 #include "platform/printing.h"
 #include "platform/programDir.h"
 #include "sales/heldSales.h"
+#include "sales/saleFlow.h"
+#include "sales/ui/captions.h"
 #include "sales/ui/keyCodes.h"
 #include "sales/ui/poskey.h"
 #include "sales/ui/posxs_cfy.h"
@@ -73,22 +70,6 @@ const std::vector<QueryModel::Column> kLookupColumns = {
     {"生产日期", "t_scrq"},  {"有效期至", "t_yxq"},      {"灭菌批号", "t_mjph"},
     {"所在库位", "hj_name"}};
 
-// Legend captions in the order of kKeyFunctions.
-const std::vector<const char*> kLegendCaptions = {
-    "付款结账：", "修改折扣：", "修改数量：", "删除当前：", "删除全部：", "选择会员：",
-    "打开钱箱：", "挂单：",     "解挂：",     "浏览图片：", "锁定屏幕：", "设为赠品："};
-
-// The longest number the line edit panel takes: a price or quantity as long
-// as a tender field, a rate such as "99.9999".
-constexpr int kPanelNumberLength = 10;
-constexpr int kPanelRateLength = 7;
-
-QLabel* caption(const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
 void fill(QComboBox* box, const ComboItems& items, int selected) {
     box->blockSignals(true);
     box->clear();
@@ -101,8 +82,12 @@ void fill(QComboBox* box, const ComboItems& items, int selected) {
 
 }  // namespace
 
-TF_PosMainForm::TF_PosMainForm(PosContext& ctx, QWidget* parent)
-    : QMainWindow(parent), ctx_(ctx), display_(ctx.params), sale_(ctx, display_) {
+TF_PosMainForm::TF_PosMainForm(PosContext& ctx, std::unique_ptr<SalesWindowCheckout> checkout,
+                               QWidget* parent)
+    : QMainWindow(parent),
+      ctx_(ctx),
+      checkout_(std::move(checkout)),
+      sale_(ctx, checkout_->display()) {
     buildLayout();
     // The window shows the sale: whatever an operation changed is shown again.
     sale_.changed = [this] { refresh(); };
@@ -192,7 +177,7 @@ void TF_PosMainForm::buildLayout() {
     connect(comXs, &QComboBox::currentIndexChanged, this, [this](int i) { sale_.seller = i; });
 
     // 3. Entry strip.
-    RzPanel_Mid = new QFrame(central);
+    auto* RzPanel_Mid = new QFrame(central);
     RzPanel_Mid->setFrameShape(QFrame::StyledPanel);
     auto* mid = new QHBoxLayout(RzPanel_Mid);
     tbh = new QLineEdit(RzPanel_Mid);
@@ -260,119 +245,25 @@ void TF_PosMainForm::buildLayout() {
     RzPanel_Bottom->setFrameShape(QFrame::StyledPanel);
     auto* bottom = new QVBoxLayout(RzPanel_Bottom);
     bottom->setContentsMargins(4, 2, 4, 2);
-    RzPanel_Bottom1 = new QFrame(RzPanel_Bottom);
-    auto* members = new QGridLayout(RzPanel_Bottom1);
-    members->setHorizontalSpacing(10);
-    members->setVerticalSpacing(2);
-    const std::vector<const char*> memberCaptions = {
-        "会员编号：", "会员名称：",     "会员级别：",     "会员折扣：", "会员积分：", "账户余额：",
-        "电话：",     "球镜(左)：",     "球镜(右)：",     "柱镜(左)：", "柱镜(右)：", "轴向(左)：",
-        "轴向(右)：", "矫正视力(左)：", "矫正视力(右)：", "瞳距：",     "ADD："};
-    for (size_t i = 0; i < memberCaptions.size(); ++i) {
-        auto* value = new QLabel(RzPanel_Bottom1);
-        value->setStyleSheet("color: #1f5f99; font-weight: bold;");
-        memberLabels.push_back(value);
-        auto* text = caption(memberCaptions[i], RzPanel_Bottom1);
-        int col = static_cast<int>(i % 6) * 2, row = static_cast<int>(i / 6);
-        members->addWidget(text, row, col);
-        members->addWidget(value, row, col + 1);
-        if (i >= 15) {  // pupil distance and addition stay hidden
-            text->hide();
-            value->hide();
-        }
-    }
-    // The values share the width, so the captions stand in columns whether or
-    // not the member has a prescription.
-    for (int col = 1; col < 12; col += 2) members->setColumnStretch(col, 1);
-    btnClose = new QToolButton(RzPanel_Bottom1);
-    btnClose->setText("×");
-    btnClose->setToolTip("隐藏会员面板,并清空会员信息");
-    members->addWidget(btnClose, 0, 12, Qt::AlignRight | Qt::AlignTop);
-    connect(btnClose, &QToolButton::clicked, this, [this] {
+    memberBar_ = new MemberBar(RzPanel_Bottom);
+    connect(memberBar_->closeButton(), &QToolButton::clicked, this, [this] {
         if (!sale_.releaseMember()) return;
-        RzPanel_Bottom->hide();
-        RzPanel_Bottom1->hide();
-        RzPanel_Bottom2->show();
-        btnHelp1->hide();
-        btnHelp2->show();
+        showBottomPanel(false, false);
         refresh();
     });
-    RzPanel_Bottom1->hide();
-    RzPanel_Bottom2 = new QFrame(RzPanel_Bottom);
-    auto* legend = new QGridLayout(RzPanel_Bottom2);
-    legend->setHorizontalSpacing(12);
-    legend->setVerticalSpacing(2);
-    for (size_t i = 0; i < kLegendCaptions.size(); ++i) {
-        auto* key = new QLabel(RzPanel_Bottom2);
-        key->setStyleSheet("color: #1f5f99; font-weight: bold;");
-        keyLegend.push_back(key);
-        int col = static_cast<int>(i % 6) * 2, row = static_cast<int>(i / 6);
-        legend->addWidget(caption(kLegendCaptions[i], RzPanel_Bottom2), row, col);
-        legend->addWidget(key, row, col + 1);
-    }
-    keyLegend[0]->setText("F5");
-    bottom->addWidget(RzPanel_Bottom1);
-    bottom->addWidget(RzPanel_Bottom2);
+    keyLegend_ = new KeyLegend(RzPanel_Bottom);
+    bottom->addWidget(memberBar_);
+    bottom->addWidget(keyLegend_);
     page->addWidget(RzPanel_Bottom);
-    connect(btnHelp1, &QToolButton::clicked, this, [this] {
-        RzPanel_Bottom->hide();
-        btnHelp1->hide();
-        btnHelp2->show();
-    });
-    connect(btnHelp2, &QToolButton::clicked, this, [this] {
-        RzPanel_Bottom->show();
-        btnHelp2->hide();
-        btnHelp1->show();
-    });
-    btnHelp2->hide();
+    connect(btnHelp1, &QToolButton::clicked, this, [this] { showBottomPanel(false, false); });
+    connect(btnHelp2, &QToolButton::clicked, this, [this] { showBottomPanel(true, false); });
+    showBottomPanel(true, false);
 
     // 8. The line edit panel and the goods picture float over the grid.
-    RzPanel_Spsl = new QFrame(central);
-    RzPanel_Spsl->setFrameShape(QFrame::Panel);
-    RzPanel_Spsl->setFrameShadow(QFrame::Raised);
-    RzPanel_Spsl->setAutoFillBackground(true);
-    auto* edit = new QGridLayout(RzPanel_Spsl);
-    spName = new QLabel(RzPanel_Spsl);
-    spName->setWordWrap(true);
-    spyj = new CurrencyEdit(RzPanel_Spsl);
-    spyj->setReadOnly(true);
-    spdj = new CurrencyEdit(RzPanel_Spsl);
-    chkDj = new QCheckBox("永久改变该商品的价格(F7)", RzPanel_Spsl);
-    dzl = new CurrencyEdit(RzPanel_Spsl);
-    dzl->setDecimals(4);
-    dzl->setDisplayPattern("0.00;0.00");
-    chkZdzk = new QCheckBox("整单折扣(F8)", RzPanel_Spsl);
-    spSl = new QLabel(RzPanel_Spsl);
-    xsl = new CurrencyEdit(RzPanel_Spsl);
-    btnSave = new QPushButton("确定(F5)", RzPanel_Spsl);
-    btnExit = new QPushButton("退出(Esc)", RzPanel_Spsl);
-    int r = 0;
-    edit->addWidget(caption("商品名称：", RzPanel_Spsl), r, 0);
-    edit->addWidget(spName, r++, 1);
-    edit->addWidget(caption("商品原价：", RzPanel_Spsl), r, 0);
-    edit->addWidget(spyj, r++, 1);
-    edit->addWidget(caption("商品单价：", RzPanel_Spsl), r, 0);
-    edit->addWidget(spdj, r++, 1);
-    edit->addWidget(chkDj, r++, 0, 1, 2);
-    edit->addWidget(caption("折  扣  率：", RzPanel_Spsl), r, 0);
-    edit->addWidget(dzl, r++, 1);
-    edit->addWidget(chkZdzk, r++, 0, 1, 2);
-    edit->addWidget(caption("原  数  量：", RzPanel_Spsl), r, 0);
-    edit->addWidget(spSl, r++, 1);
-    edit->addWidget(caption("新  数  量：", RzPanel_Spsl), r, 0);
-    edit->addWidget(xsl, r++, 1);
-    auto* panelButtons = new QHBoxLayout;
-    panelButtons->addWidget(btnSave);
-    panelButtons->addWidget(btnExit);
-    edit->addLayout(panelButtons, r, 0, 1, 2);
-    RzPanel_Spsl->setFixedSize(280, 320);
-    RzPanel_Spsl->hide();
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{spyj, spdj, chkDj, dzl, chkZdzk, xsl, btnSave, btnExit})
-        w->installEventFilter(this);
-    connect(btnSave, &QPushButton::clicked, this, &TF_PosMainForm::btnSaveClick);
-    connect(btnExit, &QPushButton::clicked, this, &TF_PosMainForm::btnExitClick);
-    connect(cxGrid2, &QTableView::pressed, this, [this] { RzPanel_Spsl->hide(); });
+    lineEdit_ = new LineEditBox(central);
+    lineEdit_->onSave = [this] { btnSaveClick(); };
+    lineEdit_->onExit = [this] { btnExitClick(); };
+    connect(cxGrid2, &QTableView::pressed, this, [this] { lineEdit_->hide(); });
 
     Image_Pic = new QLabel(central);
     Image_Pic->setFrameShape(QFrame::Box);
@@ -406,12 +297,11 @@ bool TF_PosMainForm::startRun() {
 // ---------------------------------------------------------------- the sale --
 
 void TF_PosMainForm::setInitValue(const std::string& number) {
-    ResetOutcome outcome = sale_.setInitValue(number);
-    RzPanel_Bottom->show();
-    RzPanel_Bottom2->show();
-    RzPanel_Bottom1->hide();
-    btnHelp1->show();
-    btnHelp2->hide();
+    showNewSale(sale_.setInitValue(number));
+}
+
+void TF_PosMainForm::showNewSale(ResetOutcome outcome) {
+    showBottomPanel(true, false);
     RzPanel_Goods->hide();
     pos_Name->setText(QString::fromStdString(ctx_.session.operatorName));
     if (outcome == ResetOutcome::Ready) keys_ = loadKey(ctx_);
@@ -421,12 +311,7 @@ void TF_PosMainForm::setInitValue(const std::string& number) {
 
 void TF_PosMainForm::refresh() {
     gldjh->setText(QString::fromStdString(sale_.saleNumber));
-    const MemberPanel& m = sale_.member;
-    std::vector<std::string> member = {m.number, m.name,    m.level, m.discount,
-                                       m.points, m.balance, m.mobile};
-    member.insert(member.end(), std::begin(m.eyeTest), std::end(m.eyeTest));
-    for (size_t i = 0; i < memberLabels.size() && i < member.size(); ++i)
-        memberLabels[i]->setText(QString::fromStdString(member[i]));
+    memberBar_->showMember(sale_.member);
     hjje->setText(QString::fromStdString(sale_.total));
     pos_Status->setText(QString::fromStdString(sale_.status));
     fill(comUser, sale_.guides, sale_.guide);
@@ -479,16 +364,14 @@ void TF_PosMainForm::selectGoods() {
 void TF_PosMainForm::delCurrRec() {
     tbh->clear();
     QModelIndex current = cxGrid2->currentIndex();
-    sale_.delCurrRec(current.isValid() ? current.row() : ctx_.db.Q_Posxs.recordCount() - 1);
-    sale_.updateBottomHjje();
+    deleteLine(sale_, current.isValid() ? current.row() : ctx_.db.Q_Posxs.recordCount() - 1);
     refresh();
     tbh->setFocus();
 }
 
 void TF_PosMainForm::delAllRec() {
     tbh->clear();
-    sale_.delAllRec();
-    sale_.updateBottomHjje();
+    deleteAllLines(sale_);
     refresh();
     tbh->setFocus();
 }
@@ -508,30 +391,13 @@ bool TF_PosMainForm::eventFilter(QObject* watched, QEvent* event) {
         Image_Pic->hide();
         return true;
     }
-    if (event->type() == QEvent::KeyRelease && RzPanel_Spsl->isVisible() && panel_) {
-        // The rate and the discounted price follow each other as they are typed.
-        if (watched == dzl) {
-            panel_->rate = dzl->value();
-            rateEdited(*panel_);
-            spdj->setValue(panel_->price);
-        } else if (watched == spdj) {
-            panel_->price = spdj->value();
-            priceEdited(*panel_);
-            dzl->setValue(panel_->rate);
-        }
-    }
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (RzPanel_Spsl->isVisible()) {
-            if (panelKeyDown(key, watched == xsl)) return true;
-        } else if ((watched == tbh || watched == cxGrid2) && formKeyDown(key)) {
-            return true;
-        }
-    }
+    if (event->type() == QEvent::KeyPress && !lineEdit_->isVisible() &&
+        (watched == tbh || watched == cxGrid2) && formKeyDown(static_cast<QKeyEvent*>(event)))
+        return true;
     if (watched == tbh) {
         if (event->type() == QEvent::FocusIn) {
             RzPanel_Goods->hide();
-            RzPanel_Spsl->hide();
+            lineEdit_->hide();
         } else if (enter) {
             // The lookup runs when Enter is released, so a scanner's Enter
             // that ends the code never repeats into the next field.
@@ -548,14 +414,10 @@ bool TF_PosMainForm::eventFilter(QObject* watched, QEvent* event) {
 
 // ------------------------------------------------------ start-up callbacks --
 
-void TF_PosMainForm::untickWholeSaleDiscount() { chkZdzk->setChecked(false); }
+void TF_PosMainForm::untickWholeSaleDiscount() { lineEdit_->untickWholeSale(); }
 
 void TF_PosMainForm::showKeyNames(const std::vector<std::string>& names) {
-    for (size_t i = 0; i < names.size() && i < keyLegend.size(); ++i) {
-        QString text = QString::fromStdString(names[i]);
-        if (i == 0) text = text.isEmpty() ? "F5" : "F5 " + text;  // F5 always pays
-        keyLegend[i]->setText(text);
-    }
+    keyLegend_->showKeyNames(names);
 }
 
 void TF_PosMainForm::setSoftPane(const std::string& text) {
@@ -576,7 +438,7 @@ void TF_PosMainForm::setStaffLists(const ComboItems& optometrists, const ComboIt
     sale_.setStaffLists(optometrists, processors, salespersons);
 }
 
-void TF_PosMainForm::initCustomerDisplay() { ComKxInit(ctx_); }
+void TF_PosMainForm::initCustomerDisplay() { checkout_->initDisplay(); }
 
 void TF_PosMainForm::newSale() { setInitValue(""); }
 
@@ -589,12 +451,7 @@ void TF_PosMainForm::showWindow() {
 }
 
 void TF_PosMainForm::applyNumberFormats() {
-    setQtyEditFormat(*xsl, ctx_.params);
-    setPriceEditFormat(*spyj, ctx_.params);
-    setPriceEditFormat(*spdj, ctx_.params);
-    // No longer than a tender field: what the panel takes, the payment can hold.
-    for (CurrencyEdit* e : {spdj, xsl}) e->setMaxLength(kPanelNumberLength);
-    dzl->setMaxLength(kPanelRateLength);
+    lineEdit_->applyNumberFormats(ctx_.params);
     for (const char* price : {"ls_dj", "ls_dhdj", "ls_zje"})
         setPriceColumnFormat(*cxGrid2, linesModel->columnOf(price), ctx_.params);
     setAmountFooterFormat(*footer, linesModel->columnOf("ls_zje"), ctx_.params);
@@ -669,10 +526,7 @@ void TF_PosMainForm::printSettings() {
     ctx_.session.dialogResult.clear();
 }
 
-void TF_PosMainForm::reprintReceipts() {
-    if (!reprint_) reprint_ = new TF_Posxs_Dyxp(ctx_, this);  // kept for the run
-    reprint_->exec();
-}
+void TF_PosMainForm::reprintReceipts() { checkout_->reprintReceipts(this); }
 
 void TF_PosMainForm::redeemGifts() {
     // The sale keeps its member: the redemption window looks its own member up.
@@ -694,22 +548,7 @@ void TF_PosMainForm::setShortcutKeys() {
 }
 
 void TF_PosMainForm::posFk() {
-    // What is paid is what the lines in the store come to, whatever the screen
-    // showed last (a quantity edit shows an unrounded total, say).
-    sale_.updateBottomHjje();
-    if (!checkBeforePayment(ctx_, sale_.saleNumber, sale_.warehouseCode())) return;
-    if (ctx_.params.openDrawerOnPayment) openQx(ctx_);
-    if (!payment_) {  // kept for the run
-        payment_ = new TF_Posxs_Fk(ctx_, this);
-        payment_->printReceipt = [this](const std::string& number, int copies) {
-            printReceiptOf(ctx_, this, number, copies);
-        };
-        payment_->printOpticalSlip = [this](const std::string& number) {
-            printReceiptOf(ctx_, this, number, -1);
-        };
-    }
-    // A posted sale is in the books: the screen moves on whatever follows.
-    if (payment_->settle(paymentContextOf(sale_))) setInitValue("");
+    if (std::optional<ResetOutcome> next = checkout_->pay(sale_, this)) showNewSale(*next);
 }
 
 void TF_PosMainForm::holdSale() {
@@ -725,14 +564,8 @@ void TF_PosMainForm::recallHeld() {
         if (!heldSales_) heldSales_ = new TF_Posxs_Jg(ctx_, sale_, this);  // kept for the run
         return heldSales_->exec() == QDialog::Accepted;
     });
-    if (outcome != RecallOutcome::Refused) {
-        const bool member = outcome == RecallOutcome::MemberPanel;
-        RzPanel_Bottom->show();
-        RzPanel_Bottom1->setVisible(member);
-        RzPanel_Bottom2->setVisible(!member);
-        btnHelp1->setVisible(!member);
-        btnHelp2->hide();
-    }
+    if (outcome != RecallOutcome::Refused)
+        showBottomPanel(true, outcome == RecallOutcome::MemberPanel);
     refresh();
     tbh->setFocus();
 }
@@ -750,7 +583,7 @@ void TF_PosMainForm::payKey() {
 }
 
 void TF_PosMainForm::keyPressEvent(QKeyEvent* e) {
-    if (RzPanel_Spsl->isVisible() ? panelKeyDown(e, false) : formKeyDown(e)) return;
+    if (lineEdit_->isVisible() ? lineEdit_->keyDown(e, false) : formKeyDown(e)) return;
     QMainWindow::keyPressEvent(e);
 }
 
@@ -762,9 +595,9 @@ bool TF_PosMainForm::formKeyDown(QKeyEvent* key) {
     const bool lines = sale_.hasLines();
     bool handled = false;
     if (code == kHelpKey) {  // F1: the bottom panel
-        if (RzPanel_Bottom->isVisible() && RzPanel_Bottom2->isVisible())
+        if (RzPanel_Bottom->isVisible() && keyLegend_->isVisible())
             btnHelp1->click();
-        else if (!RzPanel_Bottom->isVisible() && !RzPanel_Bottom1->isVisible())
+        else if (!RzPanel_Bottom->isVisible() && !memberBar_->isVisible())
             btnHelp2->click();
         handled = true;
     }
@@ -819,7 +652,7 @@ bool TF_PosMainForm::formKeyDown(QKeyEvent* key) {
     }
     if (is("打开钱箱")) {
         tbh->clear();
-        openQx(ctx_);
+        checkout_->openDrawer();
         handled = true;
     }
     if (is("浏览图片")) {
@@ -833,32 +666,6 @@ bool TF_PosMainForm::formKeyDown(QKeyEvent* key) {
         handled = true;
     }
     return handled;
-}
-
-bool TF_PosMainForm::panelKeyDown(QKeyEvent* key, bool inQuantity) {
-    switch (key->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (inQuantity || xsl->hasFocus())
-                btnSaveClick();
-            else
-                focusNextChild();
-            return true;
-        case Qt::Key_Escape:
-            btnExitClick();
-            return true;
-        case Qt::Key_F7:
-            if (chkDj->isEnabled()) chkDj->toggle();
-            return true;
-        case Qt::Key_F8:
-            if (chkZdzk->isEnabled()) chkZdzk->toggle();
-            return true;
-        case Qt::Key_F5:
-            btnSaveClick();
-            return true;
-        default:
-            return false;
-    }
 }
 
 void TF_PosMainForm::moveSelection(int step) {
@@ -876,50 +683,36 @@ int TF_PosMainForm::selectedRow() const {
 
 void TF_PosMainForm::posYxsp(LineEditMode mode) {
     const int row = selectedRow();
-    panel_ = openLineEdit(ctx_, sale_, row, mode, *supervisor_);
-    if (!panel_) return;
-    spName->setText(QString::fromStdString(panel_->goodsName));
-    spyj->setValue(panel_->listPrice);
-    spdj->setValue(panel_->price);
-    dzl->setValue(panel_->rate);
-    spSl->setText(QString::fromStdString(formatNumber(panel_->currentQty)));
-    xsl->setValue(panel_->newQty);
-    chkDj->setChecked(false);
-    chkZdzk->setChecked(false);
-    for (QWidget* w : std::initializer_list<QWidget*>{spdj, dzl, chkDj, chkZdzk})
-        w->setEnabled(panel_->priceEditable);
+    std::optional<LineEditPanel> panel = openLineEdit(ctx_, sale_, row, mode, *supervisor_);
+    if (!panel) return;
+    lineEdit_->open(*panel);
     // Beside the warehouse list, below the header by a row and 60 pixels, never below 600.
     QPoint at = comCk->mapTo(centralWidget(), QPoint(0, comCk->height()));
     at.setY(std::min(at.y() + cxGrid2->verticalHeader()->defaultSectionSize() + 60, 600));
-    RzPanel_Spsl->move(at);
+    lineEdit_->move(at);
     refresh();
     cxGrid2->selectRow(row);
-    RzPanel_Spsl->show();
-    RzPanel_Spsl->raise();
-    CurrencyEdit* first = panel_->priceEditable ? dzl : xsl;
+    lineEdit_->show();
+    lineEdit_->raise();
+    CurrencyEdit* first = panel->priceEditable ? lineEdit_->rate() : lineEdit_->newQuantity();
     first->setFocus();
     first->selectAll();
 }
 
 void TF_PosMainForm::btnSaveClick() {
-    if (!panel_) return;
-    panel_->listPrice = spyj->value();
-    panel_->price = spdj->value();
-    panel_->rate = dzl->value();
-    panel_->newQty = typedQuantity(xsl->value());
-    panel_->permanentPrice = chkDj->isEnabled() && chkDj->isChecked();
-    panel_->wholeSale = chkZdzk->isEnabled() && chkZdzk->isChecked();
-    LineEditOutcome outcome = saveLineEdit(ctx_, sale_, *panel_);
+    LineEditPanel* panel = lineEdit_->typed();
+    if (!panel) return;
+    LineEditOutcome outcome = saveLineEdit(ctx_, sale_, *panel);
     if (!closesPanel(outcome)) return;  // the refusal was shown; the cashier corrects the value
     const int row = ctx_.db.Q_Posxs.currentRow();
-    RzPanel_Spsl->hide();
+    lineEdit_->hide();
     refresh();
     cxGrid2->selectRow(row);
     tbh->setFocus();
 }
 
 void TF_PosMainForm::btnExitClick() {
-    RzPanel_Spsl->hide();
+    lineEdit_->hide();
     tbh->setFocus();
 }
 
@@ -961,19 +754,17 @@ void TF_PosMainForm::posHy() {
             },
             this);
     memberDialog_->exec();  // a cancelled choice leaves the sale with its member
-    showBottomPanel();
-    sale_.openGridViewData(sale_.saleNumber);
-    sale_.updateBottomHjje();
+    showBottomPanel(true, sale_.hasMember());
+    reloadLines(sale_);
     tbh->setFocus();
 }
 
-void TF_PosMainForm::showBottomPanel() {
-    const bool member = sale_.hasMember();
-    RzPanel_Bottom->show();
-    RzPanel_Bottom1->setVisible(member);
-    RzPanel_Bottom2->setVisible(!member);
-    btnHelp1->setVisible(!member);
-    btnHelp2->hide();
+void TF_PosMainForm::showBottomPanel(bool shown, bool member) {
+    RzPanel_Bottom->setVisible(shown);
+    memberBar_->setVisible(member);
+    keyLegend_->setVisible(!member);
+    btnHelp1->setVisible(shown && !member);
+    btnHelp2->setVisible(!shown);
 }
 
 void TF_PosMainForm::setGridFont() {

@@ -1,23 +1,22 @@
 #pragma once
-#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QPushButton>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <memory>
-#include <optional>
 
-#include "checkout/poleDisplay.h"
-#include "sales/customerDisplay.h"
 #include "sales/lineEdit.h"
 #include "sales/saleScreen.h"
 #include "sales/salesWindowFlow.h"
 #include "sales/shortcutKeys.h"
+#include "sales/ui/keyLegend.h"
+#include "sales/ui/lineEditBox.h"
+#include "sales/ui/memberBar.h"
+#include "sales/ui/salesWindowCheckout.h"
 
 namespace pos {
 
@@ -26,15 +25,12 @@ class QueryModel;
 class GridFooterBar;
 class QtRegistrationPrompt;
 class TF_Dhzp;
-class TF_Posxs_Dyxp;
-class TF_Posxs_Fk;
 class TF_Posxs_Jg;
 class TF_Posxs_SeleHy;
 class TF_PwdModi;
 class TF_PosKey;
 class TF_PosPrinSet;
 class QtSupervisorPrompt;
-class CurrencyEdit;
 
 // The sales window, the terminal's main window. Created hidden; startRun()
 // applies the first skin, runs the login and the start-up sequence, which
@@ -42,28 +38,24 @@ class CurrencyEdit;
 class TF_PosMainForm : public QMainWindow, public SalesWindowSetup {
     Q_OBJECT
   public:
-    explicit TF_PosMainForm(PosContext& ctx, QWidget* parent = nullptr);
+    // `checkout` is the checkout's side of the window (makeTillCheckout).
+    TF_PosMainForm(PosContext& ctx, std::unique_ptr<SalesWindowCheckout> checkout,
+                   QWidget* parent = nullptr);
     ~TF_PosMainForm() override;
 
     // False when the run must end (login cancelled, no right to the terminal).
     bool startRun();
 
-    // Menu strip and header.
+    // What the tests and the menu's callers reach.
     QToolButton* btnMenu;
     QLabel* gldjh;
     QLabel* pos_Name;
-    QComboBox* comUser;
     QComboBox* comCk;
     QComboBox* comYg;
-    QComboBox* comJg;
-    QComboBox* comXs;
     QLabel* compName;
-    // Entry strip.
-    QFrame* RzPanel_Mid;
     QLineEdit* tbh;
     QLabel* hjje;
-    QToolButton* btnHelp1;
-    QToolButton* btnHelp2;
+    QToolButton* btnHelp1;  // hides the bottom panel
     // Goods lookup and sale grids.
     QFrame* RzPanel_Goods;
     QTableView* cxGrid1;
@@ -71,33 +63,13 @@ class TF_PosMainForm : public QMainWindow, public SalesWindowSetup {
     QueryModel* goodsModel;
     QueryModel* linesModel;
     GridFooterBar* footer;
-    // Bottom panel: key legend or member panel.
-    QFrame* RzPanel_Bottom;
-    QFrame* RzPanel_Bottom1;
-    QFrame* RzPanel_Bottom2;
-    std::vector<QLabel*> keyLegend;  // in the order of kKeyFunctions
-    // Member panel: hy_bh, hy_name, hl_name, hl_zk, hy_jf, hy_zhye, hy_mobile, then
-    // the eye test (sphere, cylinder, axis, corrected vision, left and right; pd, add).
-    std::vector<QLabel*> memberLabels;
-    QToolButton* btnClose;
-    // Status bar.
-    // Line edit panel, floating over the grid.
-    QFrame* RzPanel_Spsl;
-    QLabel* spName;  // g_name
-    CurrencyEdit* spyj;
-    CurrencyEdit* spdj;
-    QCheckBox* chkDj;
-    CurrencyEdit* dzl;
-    QCheckBox* chkZdzk;
-    QLabel* spSl;  // ls_sl
-    CurrencyEdit* xsl;
-    QPushButton* btnSave;
-    QPushButton* btnExit;
-    // Goods picture.
-    QLabel* Image_Pic;
-    QLabel* RzStatusPane_Soft;
     QLabel* pos_Status;
-    QLabel* clockPane;
+
+    // The parts: the bottom panel shows the key legend or the member bar; the
+    // line edit panel floats over the grid.
+    MemberBar* memberBar() const { return memberBar_; }
+    KeyLegend* keyLegend() const { return keyLegend_; }
+    LineEditBox* lineEdit() const { return lineEdit_; }
 
     SaleScreen& sale() { return sale_; }
     const KeyTable& keys() const { return keys_; }
@@ -141,14 +113,17 @@ class TF_PosMainForm : public QMainWindow, public SalesWindowSetup {
     void payKey();
     // The window sees every key first: true when the key was one of its functions.
     bool formKeyDown(QKeyEvent* key);
-    bool panelKeyDown(QKeyEvent* key, bool inQuantity);
     void posYxsp(LineEditMode mode);
     void btnSaveClick();
     void btnExitClick();
     void setGift();
     void dispPic();
     void posHy();
-    void showBottomPanel();
+    // The bottom panel, shown or hidden, with the member bar or the key legend;
+    // its button shows or hides it.
+    void showBottomPanel(bool shown, bool member);
+    // The screen of a new sale, after the reset that started it.
+    void showNewSale(ResetOutcome outcome);
     void setGridFont();
     void notYet(const char* what);
     int selectedRow() const;
@@ -161,21 +136,30 @@ class TF_PosMainForm : public QMainWindow, public SalesWindowSetup {
     void fitSaleColumns();
     void entered();
 
+    QComboBox* comUser;
+    QComboBox* comJg;
+    QComboBox* comXs;
+    QToolButton* btnHelp2;  // shows the bottom panel
+    QFrame* RzPanel_Bottom;
+    MemberBar* memberBar_;
+    KeyLegend* keyLegend_;
+    LineEditBox* lineEdit_;
+    QLabel* Image_Pic;  // the goods picture
+    QLabel* RzStatusPane_Soft;
+    QLabel* clockPane;
+
     PosContext& ctx_;
-    PoleDisplay display_;
+    std::unique_ptr<SalesWindowCheckout> checkout_;
     SaleScreen sale_;
     KeyTable keys_;
     std::unique_ptr<QtRegistrationPrompt> registration_;
-    TF_Posxs_Fk* payment_ = nullptr;
     TF_Posxs_Jg* heldSales_ = nullptr;
     TF_Posxs_SeleHy* memberDialog_ = nullptr;
     TF_PwdModi* pwdModi_ = nullptr;
     TF_PosKey* posKey_ = nullptr;
     TF_PosPrinSet* prinSet_ = nullptr;
-    TF_Posxs_Dyxp* reprint_ = nullptr;
     TF_Dhzp* dhzp_ = nullptr;
     std::unique_ptr<QtSupervisorPrompt> supervisor_;
-    std::optional<LineEditPanel> panel_;
     QTimer clockTimer_;
     bool leaving_ = false;
 };

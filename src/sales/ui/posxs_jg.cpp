@@ -6,14 +6,14 @@
 #include <QValidator>
 
 #include "common/ui/dateRangeMenu.h"
+#include "common/ui/documentGrids.h"
 #include "common/ui/documentPrinting.h"
+#include "common/ui/gridFooterBar.h"
 #include "common/ui/inputValidator.h"
 #include "common/ui/numberFormatting.h"
+#include "common/ui/queryModel.h"
 #include "database/dataModule.h"
 #include "database/posContext.h"
-#include "database/ui/documentGrids.h"
-#include "database/ui/gridFooterBar.h"
-#include "database/ui/queryModel.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/ui/dialogKeys.h"

@@ -7,10 +7,11 @@
 #include <memory>
 
 #include "checkout/salePosting.h"
+#include "checkout/ui/tillCheckout.h"
+#include "common/ui/gridFooterBar.h"
+#include "common/ui/queryModel.h"
 #include "common/ui/reportPreview.h"
 #include "database/dataModule.h"
-#include "database/ui/gridFooterBar.h"
-#include "database/ui/queryModel.h"
 #include "sales/customerDisplay.h"
 #include "sales/lineChecks.h"
 #include "sales/saleScreen.h"
@@ -208,7 +209,7 @@ class ReprintDialogTest : public QObject {
 
     void theSalesMenuOpensTheDialog() {
         test::TestStore store;
-        TF_PosMainForm form(store.ctx);
+        TF_PosMainForm form(store.ctx, makeTillCheckout(store.ctx));
         QCOMPARE(runStartupSequence(store.ctx, form), StartupOutcome::Ready);
         QAction* entry = nullptr;
         for (QAction* a : form.btnMenu->menu()->actions())

@@ -4,9 +4,9 @@
 #include <QtTest>
 
 #include "common/ui/currencyEdit.h"
+#include "common/ui/gridFooterBar.h"
+#include "common/ui/queryModel.h"
 #include "database/dataModule.h"
-#include "database/ui/gridFooterBar.h"
-#include "database/ui/queryModel.h"
 #include "support/testStore.h"
 
 using namespace pos;

@@ -7,8 +7,9 @@
 #include <QtTest>
 
 #include "checkout/ui/posxs_fk.h"
+#include "checkout/ui/tillCheckout.h"
 #include "common/ui/currencyEdit.h"
-#include "database/ui/queryModel.h"
+#include "common/ui/queryModel.h"
 #include "sales/ui/posMainForm.h"
 #include "support/testStore.h"
 
@@ -48,7 +49,7 @@ Visit memberKey(TF_PosMainForm& form, const QString& card, const QString& passwo
 
 QStringList memberBar(const TF_PosMainForm& form) {
     QStringList shown;
-    for (int i = 0; i < 7; ++i) shown << form.memberLabels[static_cast<size_t>(i)]->text();
+    for (int i = 0; i < 7; ++i) shown << form.memberBar()->value(static_cast<size_t>(i))->text();
     return shown;
 }
 
@@ -107,15 +108,15 @@ class MemberDialogTest : public QObject {
 
     void theMemberKeyAttachesTheMemberAndRepricesTheSale() {
         test::TestStore store;
-        TF_PosMainForm form(store.ctx);
+        TF_PosMainForm form(store.ctx, makeTillCheckout(store.ctx));
         runStartupSequence(store.ctx, form);
         scan(form, "2001000000104");  // 血糖试纸 89
         scan(form, "2001000000098");  // 电子血压计 199, 0.85 for 金卡会员
         QCOMPARE(form.hjje->text(), QString("288"));
 
         QVERIFY(!memberKey(form, "8800002", "123456").stayedOpen);
-        QVERIFY(form.RzPanel_Bottom1->isVisible());
-        QVERIFY(!form.RzPanel_Bottom2->isVisible());
+        QVERIFY(form.memberBar()->isVisible());
+        QVERIFY(!form.keyLegend()->isVisible());
         QVERIFY(!form.btnHelp1->isVisible());
         QCOMPARE(memberBar(form), QStringList({"8800002", "李娜", "金卡会员", "0.9", "6500", "1250",
                                                "13900000002"}));
@@ -131,7 +132,7 @@ class MemberDialogTest : public QObject {
         QVERIFY(memberKey(form, "8800002", "000000").stayedOpen);
         QCOMPARE(store.messages.shown().back().text,
                  std::string("会员不存在或密码错误，请重新输入！"));
-        QVERIFY(form.RzPanel_Bottom1->isVisible());
+        QVERIFY(form.memberBar()->isVisible());
         QCOMPARE(store.session.memberBalance, std::string("1250"));
         QCOMPARE(form.hjje->text(), QString("249.25"));
 
@@ -141,8 +142,8 @@ class MemberDialogTest : public QObject {
 
         // An empty card removes the member: walk-in prices and the key legend.
         QVERIFY(!memberKey(form, "", "").stayedOpen);
-        QVERIFY(!form.RzPanel_Bottom1->isVisible());
-        QVERIFY(form.RzPanel_Bottom2->isVisible());
+        QVERIFY(!form.memberBar()->isVisible());
+        QVERIFY(form.keyLegend()->isVisible());
         QVERIFY(form.btnHelp1->isVisible());
         QVERIFY(store.session.memberBalance.empty());
         QCOMPARE(form.hjje->text(), QString("288"));
@@ -153,7 +154,7 @@ class MemberDialogTest : public QObject {
     void aMemberPaysPartlyByCardAndTheAccountFollows() {
         test::TestStore store;
         store.db.execSql("update jxc_posprint set pp_zjdy=0");  // no receipt in this test
-        TF_PosMainForm form(store.ctx);
+        TF_PosMainForm form(store.ctx, makeTillCheckout(store.ctx));
         runStartupSequence(store.ctx, form);
         scan(form, "2001000000104");  // 血糖试纸 89
         scan(form, "2001000000098");  // 电子血压计 199
@@ -192,7 +193,7 @@ class MemberDialogTest : public QObject {
         QCOMPARE(store.value("select pos_bcjf||'|'||pos_zjf from jxc_posxsd where gl_djh='" +
                              number + "'"),
                  std::string("22.0|6522.0"));
-        QVERIFY(!form.RzPanel_Bottom1->isVisible());  // the next sale starts without a member
+        QVERIFY(!form.memberBar()->isVisible());  // the next sale starts without a member
         QVERIFY(store.session.memberBalance.empty());
     }
 };

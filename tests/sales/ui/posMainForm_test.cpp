@@ -10,11 +10,12 @@
 #include <memory>
 
 #include "checkout/ui/posxs_fk.h"
+#include "checkout/ui/tillCheckout.h"
 #include "common/ui/currencyEdit.h"
+#include "common/ui/gridFooterBar.h"
+#include "common/ui/queryModel.h"
 #include "common/ui/reportPreview.h"
 #include "common/ui/skinApplier.h"
-#include "database/ui/gridFooterBar.h"
-#include "database/ui/queryModel.h"
 #include "platform/programDir.h"
 #include "sales/ui/posxs_cfy.h"
 #include "support/testStore.h"
@@ -55,7 +56,7 @@ class SalesWindowTest : public QObject {
 
     void startUpShowsTheWindowWithItsHeader() {
         test::TestStore store;
-        TF_PosMainForm form(store.ctx);
+        TF_PosMainForm form(store.ctx, makeTillCheckout(store.ctx));
         QVERIFY(!form.isVisible());
         QCOMPARE(runStartupSequence(store.ctx, form), StartupOutcome::Ready);
         QVERIFY(form.isVisible());
@@ -63,8 +64,8 @@ class SalesWindowTest : public QObject {
         QCOMPARE(form.pos_Name->text(), QString("收银员"));
         QCOMPARE(form.gldjh->text(), QString("XS24061510001"));
         QVERIFY(!form.compName->text().isEmpty());
-        QCOMPARE(form.keyLegend[0]->text(), QString("F5 +"));  // the demo pays on + too
-        QCOMPARE(form.keyLegend[3]->text(), QString("-"));
+        QCOMPARE(form.keyLegend()->key(0)->text(), QString("F5 +"));  // the demo pays on + too
+        QCOMPARE(form.keyLegend()->key(3)->text(), QString("-"));
         QVERIFY(form.comYg->count() > 1);
         QCOMPARE(form.pos_Status->text(), QString("待销售状态"));
         QVERIFY(form.comCk->isEnabled());
@@ -72,7 +73,7 @@ class SalesWindowTest : public QObject {
 
     void aScanAddsALineAndUpdatesTotalsAndStatus() {
         test::TestStore store;
-        TF_PosMainForm form(store.ctx);
+        TF_PosMainForm form(store.ctx, makeTillCheckout(store.ctx));
         runStartupSequence(store.ctx, form);
         QTest::keyClicks(form.tbh, "abc'");
         QCOMPARE(form.tbh->text(), QString("ABC"));  // upper case, the quote refused
@@ -96,7 +97,7 @@ class SalesWindowTest : public QObject {
 
     void aNameFragmentOffersBatchesAndEnterAddsTheChosenOne() {
         test::TestStore store;
-        TF_PosMainForm form(store.ctx);
+        TF_PosMainForm form(store.ctx, makeTillCheckout(store.ctx));
         runStartupSequence(store.ctx, form);
         scan(form, "BLF");  // letter code of 布洛芬: three batches
         QVERIFY(form.RzPanel_Goods->isVisible());
@@ -114,7 +115,7 @@ class SalesWindowTest : public QObject {
 
     void registrationIsAskedOncePerSaleForRestrictedGoods() {
         test::TestStore store;
-        TF_PosMainForm form(store.ctx);
+        TF_PosMainForm form(store.ctx, makeTillCheckout(store.ctx));
         runStartupSequence(store.ctx, form);
         int shown = 0;
         // The registration window is modal: type a name into it and close it with Esc.
@@ -145,7 +146,7 @@ class SalesWindowTest : public QObject {
 
     void f5PaysTheSaleAndTheScreenMovesOn() {
         test::TestStore store;
-        TF_PosMainForm form(store.ctx);
+        TF_PosMainForm form(store.ctx, makeTillCheckout(store.ctx));
         runStartupSequence(store.ctx, form);
         scan(form, "2001000000104");
         scan(form, "2001000000128");
@@ -182,13 +183,13 @@ class SalesWindowTest : public QObject {
         test::TestStore store;
         std::string number;
         {
-            TF_PosMainForm before(store.ctx);
+            TF_PosMainForm before(store.ctx, makeTillCheckout(store.ctx));
             runStartupSequence(store.ctx, before);
             scan(before, "2001000000104");
             scan(before, "2001000000128");
             number = before.gldjh->text().toStdString();
         }
-        TF_PosMainForm form(store.ctx);
+        TF_PosMainForm form(store.ctx, makeTillCheckout(store.ctx));
         runStartupSequence(store.ctx, form);
         QCOMPARE(form.gldjh->text().toStdString(), number);
         QCOMPARE(form.linesModel->rowCount(), 2);
@@ -217,7 +218,7 @@ class SalesWindowTest : public QObject {
     // on; the chosen line's number shows red under every skin.
     void upAndDownChooseTheLine() {
         test::TestStore store;
-        TF_PosMainForm form(store.ctx);
+        TF_PosMainForm form(store.ctx, makeTillCheckout(store.ctx));
         runStartupSequence(store.ctx, form);
         QVERIFY(applySkin(programDirectory(), "iMaginary"));
         for (const char* code : {"2001000000104", "2001000000128", "2001000000111"})
@@ -258,7 +259,7 @@ class SalesWindowTest : public QObject {
         test::TestStore store;
         // F9 deletes the current line and then asks to delete them all.
         store.db.execSql("update jxc_gnb set gn_jz=120 where gn_name in ('删除当前','删除全部')");
-        TF_PosMainForm form(store.ctx);
+        TF_PosMainForm form(store.ctx, makeTillCheckout(store.ctx));
         runStartupSequence(store.ctx, form);
         scan(form, "2001000000104");
         scan(form, "2001000000128");
@@ -270,16 +271,17 @@ class SalesWindowTest : public QObject {
 
     void theQuantityKeyOpensThePanelAndSavingChangesTheLine() {
         test::TestStore store;
-        TF_PosMainForm form(store.ctx);
+        TF_PosMainForm form(store.ctx, makeTillCheckout(store.ctx));
         runStartupSequence(store.ctx, form);
         scan(form, "2001000000104");
         QTest::keyClick(form.tbh, Qt::Key_F2);  // 修改数量 in the demo
-        QVERIFY(form.RzPanel_Spsl->isVisible());
-        QVERIFY(!form.dzl->isEnabled());
-        QCOMPARE(form.dzl->text(), QString("1.00"));  // the rate's "0.00;0.00"
-        form.xsl->setValue(3);
-        QTest::keyClick(form.xsl, Qt::Key_Return);  // Enter in the new quantity saves
-        QVERIFY(!form.RzPanel_Spsl->isVisible());
+        QVERIFY(form.lineEdit()->isVisible());
+        QVERIFY(!form.lineEdit()->rate()->isEnabled());
+        QCOMPARE(form.lineEdit()->rate()->text(), QString("1.00"));  // the rate's "0.00;0.00"
+        form.lineEdit()->newQuantity()->setValue(3);
+        QTest::keyClick(form.lineEdit()->newQuantity(),
+                        Qt::Key_Return);  // Enter in the new quantity saves
+        QVERIFY(!form.lineEdit()->isVisible());
         QCOMPARE(form.hjje->text(), QString("267"));
         QCOMPARE(form.footer->text(form.linesModel->columnOf("ls_sl")), QString("3.00"));
     }
@@ -287,7 +289,7 @@ class SalesWindowTest : public QObject {
     void theDiscountKeyWithoutTheRightNeedsASupervisor() {
         test::TestStore store;
         store.db.execSql("update jxc_xtcs set cs_posdj='0'");
-        TF_PosMainForm form(store.ctx);
+        TF_PosMainForm form(store.ctx, makeTillCheckout(store.ctx));
         runStartupSequence(store.ctx, form);
         scan(form, "2001000000104");
         QString caption;
@@ -299,13 +301,13 @@ class SalesWindowTest : public QObject {
         });
         QTest::keyClick(form.tbh, Qt::Key_F3);  // 修改折扣 in the demo
         QCOMPARE(caption, QString("修改售价-柜长授权"));
-        QVERIFY(!form.RzPanel_Spsl->isVisible());
+        QVERIFY(!form.lineEdit()->isVisible());
         QVERIFY(store.session.supervisorName.empty());
     }
 
     void recallIsRefusedWhileSelling() {
         test::TestStore store;
-        TF_PosMainForm form(store.ctx);
+        TF_PosMainForm form(store.ctx, makeTillCheckout(store.ctx));
         runStartupSequence(store.ctx, form);
         scan(form, "2001000000104");
         QTest::keyClick(form.tbh, Qt::Key_F8);  // 解挂 in the demo
@@ -313,9 +315,29 @@ class SalesWindowTest : public QObject {
         QCOMPARE(form.linesModel->rowCount(), 1);
     }
 
+    // F1 hides the key legend and shows it again; the parts keep the
+    // window's names.
+    void f1HidesAndShowsTheKeyLegend() {
+        test::TestStore store;
+        TF_PosMainForm form(store.ctx, makeTillCheckout(store.ctx));
+        runStartupSequence(store.ctx, form);
+        QCOMPARE(form.findChild<QFrame*>("RzPanel_Bottom2"), form.keyLegend());
+        QCOMPARE(form.findChild<QFrame*>("RzPanel_Bottom1"), form.memberBar());
+        QCOMPARE(form.findChild<QFrame*>("RzPanel_Spsl"), form.lineEdit());
+        QVERIFY(form.keyLegend()->isVisible());
+        QVERIFY(!form.memberBar()->isVisible());
+        QTest::keyClick(form.tbh, Qt::Key_F1);
+        QVERIFY(!form.keyLegend()->isVisible());
+        QVERIFY(!form.btnHelp1->isVisible());
+        QTest::keyClick(form.tbh, Qt::Key_F1);
+        QVERIFY(form.keyLegend()->isVisible());
+        QVERIFY(!form.memberBar()->isVisible());
+        QVERIFY(form.btnHelp1->isVisible());
+    }
+
     void escAsksAndNoKeepsTheWindowYesLeaves() {
         test::TestStore store;
-        TF_PosMainForm form(store.ctx);
+        TF_PosMainForm form(store.ctx, makeTillCheckout(store.ctx));
         runStartupSequence(store.ctx, form);
         store.messages.answer(Answer::No);
         QTest::keyClick(&form, Qt::Key_Escape);

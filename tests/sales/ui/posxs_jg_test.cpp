@@ -5,10 +5,10 @@
 #include <QtTest>
 
 #include "common/dateRanges.h"
+#include "common/ui/gridFooterBar.h"
+#include "common/ui/queryModel.h"
 #include "common/ui/reportPreview.h"
 #include "database/dataModule.h"
-#include "database/ui/gridFooterBar.h"
-#include "database/ui/queryModel.h"
 #include "sales/customerDisplay.h"
 #include "sales/heldSales.h"
 #include "sales/lineChecks.h"

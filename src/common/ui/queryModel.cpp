@@ -1,4 +1,4 @@
-#include "database/ui/queryModel.h"
+#include "common/ui/queryModel.h"
 
 #include <QBrush>
 

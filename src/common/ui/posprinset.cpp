@@ -1,4 +1,4 @@
-#include "checkout/ui/posprinset.h"
+#include "common/ui/posprinset.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

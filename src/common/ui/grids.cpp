@@ -1,4 +1,4 @@
-#include "database/ui/grids.h"
+#include "common/ui/grids.h"
 
 #include <QHeaderView>
 

@@ -1,13 +1,13 @@
-#include "database/ui/documentGrids.h"
+#include "common/ui/documentGrids.h"
 
 #include <QBoxLayout>
 #include <QHeaderView>
 
 #include "common/docNumbers.h"
+#include "common/ui/gridFooterBar.h"
+#include "common/ui/grids.h"
 #include "common/ui/numberFormatting.h"
 #include "database/query.h"
-#include "database/ui/gridFooterBar.h"
-#include "database/ui/grids.h"
 
 namespace pos {
 

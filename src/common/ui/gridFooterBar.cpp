@@ -1,4 +1,4 @@
-#include "database/ui/gridFooterBar.h"
+#include "common/ui/gridFooterBar.h"
 
 #include <QHeaderView>
 #include <QPainter>

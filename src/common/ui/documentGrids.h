@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "database/ui/queryModel.h"
+#include "common/ui/queryModel.h"
 
 class QBoxLayout;
 

@@ -1,5 +1,5 @@
 // The print settings window on the offscreen platform.
-#include "checkout/ui/posprinset.h"
+#include "common/ui/posprinset.h"
 
 #include <QtTest>
 
