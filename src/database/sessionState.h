@@ -1,6 +1,6 @@
 #pragma once
 // What the run knows of its operator, the current sale and the values the
-// windows hand to each other. All fields are text; empty means "not set".
+// windows hand to each other. Texts are empty when not set.
 #include <string>
 
 namespace pos {
@@ -8,12 +8,16 @@ namespace pos {
 // The administrator role: its operators may authorise and see every warehouse.
 inline constexpr const char* kAdministratorRole = "100001";
 
+// Registration and top-up say Ok; the sales screen opening the print
+// settings says FromSalesScreen.
+enum class DialogResult { None, Ok, FromSalesScreen };
+
 struct SessionState {
     // The operator accepted at login.
-    std::string operatorName;   // a_name
-    std::string operatorCode;   // a_sn
-    std::string roleCode;       // r_sn; "100001" is the administrator role
-    std::string loginAccepted;  // "1" once an operator was accepted
+    std::string operatorName;    // a_name
+    std::string operatorCode;    // a_sn
+    std::string roleCode;        // r_sn; "100001" is the administrator role
+    bool loginAccepted = false;  // an operator was accepted
 
     std::string shiftStart;     // "yyyy-mm-dd hh:mm:ss"
     std::string memberBalance;  // non-empty exactly while a member is attached to the sale
@@ -27,14 +31,14 @@ struct SessionState {
     std::string pharmacistName;
 
     // Values the windows hand to each other.
-    std::string lineEditMode;    // "1" quantity, "2" price and discount
-    std::string payKeyBusy;      // "1" while the payment key is handled
+    bool payKeyBusy = false;     // while the payment key is handled
     std::string settleToken;     // "1" from opening the payment window to its first save
     std::string supervisorName;  // the authorising supervisor; empty when refused
     std::string supervisorRole;
-    std::string dialogResult;  // "ok" from registration and top-up; "posxs" to print settings
-    std::string handoverDone;  // "1" after a completed shift handover
-    std::string memberSnArg;   // hy_sn handed to the top-up window
+    // What a window hands back to the one that opened it.
+    DialogResult dialogResult = DialogResult::None;
+    bool handoverDone = false;  // after a completed shift handover
+    std::string memberSnArg;    // hy_sn handed to the top-up window
 
     void clearBuyerRegistration() {
         buyerName.clear();

@@ -42,7 +42,7 @@ bool acceptLogin(PosContext& ctx, const std::string& operatorName, std::string_v
     ctx.session.roleCode = q.fieldText("r_sn");
     q.close();
     releaseLoginBonuses(ctx);
-    ctx.session.loginAccepted = "1";
+    ctx.session.loginAccepted = true;
     return true;
 }
 

@@ -211,7 +211,6 @@ std::optional<LineEditPanel> openLineEdit(PosContext& ctx, SaleScreen& screen, i
         clearSupervisor(ctx.session);
         if (!authorised) return std::nullopt;
     }
-    ctx.session.lineEditMode = priceMode ? "2" : "1";
 
     lines.moveTo(row);
     LineEditPanel panel;
@@ -225,7 +224,6 @@ std::optional<LineEditPanel> openLineEdit(PosContext& ctx, SaleScreen& screen, i
     panel.priceEditable = priceMode;
 
     screen.updateBottomJe();
-    if (priceMode) ctx.session.lineEditMode.clear();
     return panel;
 }
 

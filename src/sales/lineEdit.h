@@ -42,9 +42,8 @@ struct LineEditPanel {
 // Opens the panel for the line at `row` of Q_Posxs (0-based). The price mode
 // asks a supervisor first ("修改售价-柜长授权") unless the shop lets cashiers
 // change prices (cs_posdj); nobody authorising, or no line at `row`, gives
-// nullopt and the panel stays closed. Sets lineEditMode as the keys do ("1"
-// stays set for a quantity change; "2" only while opening), and shows the
-// total of the lines (updateBottomJe).
+// nullopt and the panel stays closed. Shows the total of this till's lines
+// (updateBottomJe).
 std::optional<LineEditPanel> openLineEdit(PosContext& ctx, SaleScreen& screen, int row,
                                           LineEditMode mode, SupervisorPrompt& supervisor);
 

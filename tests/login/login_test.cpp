@@ -22,7 +22,7 @@ TEST_F(Login, AcceptsTheRightPasswordAndFillsTheSession) {
     EXPECT_EQ("收银员", store.session.operatorName);
     EXPECT_EQ("002", store.session.operatorCode);
     EXPECT_EQ("100002", store.session.roleCode);
-    EXPECT_EQ("1", store.session.loginAccepted);
+    EXPECT_TRUE(store.session.loginAccepted);
     EXPECT_TRUE(store.messages.shown().empty());
 }
 
@@ -30,7 +30,7 @@ TEST_F(Login, RefusesAWrongPasswordAsOftenAsNeeded) {
     logOut();
     for (const char* wrong : {"", "12345", "8888", "1234' or '1'='1"}) {
         EXPECT_FALSE(acceptLogin(ctx, "收银员", wrong)) << wrong;
-        EXPECT_EQ("", store.session.loginAccepted);
+        EXPECT_FALSE(store.session.loginAccepted);
     }
     ASSERT_EQ(4u, store.messages.shown().size());
     EXPECT_EQ("用户密码不正确，请重新输入！", store.messages.shown()[0].text);

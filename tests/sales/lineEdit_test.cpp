@@ -122,13 +122,11 @@ TEST_F(LineEditTest, OpeningShowsTheLineAndTheModeDecidesWhatIsOpen) {
     EXPECT_EQ(2, p.currentQty);
     EXPECT_EQ(2, p.newQty);
     EXPECT_FALSE(p.priceEditable || p.permanentPrice || p.wholeSale);
-    EXPECT_EQ("1", store.session.lineEditMode);
 
     // Cashiers may change prices: no supervisor.
     store.params.cs_posdj = "1";
     decodeSettings(store.params);
     EXPECT_TRUE(open(row, LineEditMode::Price).priceEditable);
-    EXPECT_EQ("", store.session.lineEditMode);
     EXPECT_TRUE(supervisor.captions.empty());
 
     // They may not: a supervisor authorises, and the authorisation is not kept.

@@ -92,7 +92,7 @@ void TF_PosPrinSet::showEvent(QShowEvent* e) {
         comDyj->clear();
         if (installedPrinters)
             for (const std::string& name : installedPrinters()) comDyj->addItem(qs(name));
-        pp_zjdy->setEnabled(ctx_.session.dialogResult == "posxs");
+        pp_zjdy->setEnabled(ctx_.session.dialogResult == DialogResult::FromSalesScreen);
         const PrintSettings s = loadPrintSettings(ctx_);
         if (s.stored) {
             pp_zjdy->setChecked(s.printAfterCheckout);

@@ -13,7 +13,7 @@ namespace pos {
 struct PosContext;
 
 // The print settings window ("打印设置"): F5 saves, Esc closes. "结账后打印销售单"
-// is open only when the sales screen opened the window (dialogResult "posxs").
+// is open only when the sales screen opened the window (dialogResult FromSalesScreen).
 // The settings the back office alone reads keep their controls hidden.
 class TF_PosPrinSet : public QDialog {
     Q_OBJECT

@@ -99,7 +99,7 @@ void TF_Login::showEvent(QShowEvent* e) {
     operatorChanged();
     tpwd->clear();
     tpwd->setFocus();
-    ctx_.session.loginAccepted.clear();
+    ctx_.session.loginAccepted = false;
     centerOnScreen(*this);
 }
 

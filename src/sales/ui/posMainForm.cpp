@@ -289,7 +289,7 @@ bool TF_PosMainForm::startRun() {
     applySkinBeforeLogin(ctx_);
     TF_Login login(ctx_, this);
     login.exec();
-    if (ctx_.session.loginAccepted != "1") return false;
+    if (!ctx_.session.loginAccepted) return false;
     writeLog(ctx_, "登录POS系统");
     return runStartupSequence(ctx_, *this) == StartupOutcome::Ready;
 }
@@ -521,9 +521,9 @@ void TF_PosMainForm::printSettings() {
         prinSet_ = new TF_PosPrinSet(ctx_, this);
         prinSet_->installedPrinters = [] { return installedPrinters(); };
     }
-    ctx_.session.dialogResult = "posxs";
+    ctx_.session.dialogResult = DialogResult::FromSalesScreen;
     prinSet_->exec();
-    ctx_.session.dialogResult.clear();
+    ctx_.session.dialogResult = DialogResult::None;
 }
 
 void TF_PosMainForm::reprintReceipts() { checkout_->reprintReceipts(this); }
@@ -571,15 +571,15 @@ void TF_PosMainForm::recallHeld() {
 }
 
 void TF_PosMainForm::payKey() {
-    if (!sale_.hasLines() || !ctx_.session.payKeyBusy.empty()) return;
-    ctx_.session.payKeyBusy = "1";
+    if (!sale_.hasLines() || ctx_.session.payKeyBusy) return;
+    ctx_.session.payKeyBusy = true;
     try {
         posFk();
     } catch (...) {
-        ctx_.session.payKeyBusy.clear();
+        ctx_.session.payKeyBusy = false;
         throw;
     }
-    ctx_.session.payKeyBusy.clear();
+    ctx_.session.payKeyBusy = false;
 }
 
 void TF_PosMainForm::keyPressEvent(QKeyEvent* e) {

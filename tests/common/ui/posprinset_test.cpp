@@ -15,7 +15,7 @@ class PrintSettingsWindowTest : public QObject {
         test::TestStore store;
         TF_PosPrinSet w(store.ctx);
         w.installedPrinters = [] { return std::vector<std::string>{"收银小票机", "办公室"}; };
-        store.session.dialogResult = "posxs";
+        store.session.dialogResult = DialogResult::FromSalesScreen;
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QCOMPARE(w.windowTitle(), QString("打印设置"));

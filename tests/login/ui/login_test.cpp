@@ -24,7 +24,7 @@ class LoginWindowTest : public QObject {
         QTest::keyClick(login.tpwd, Qt::Key_Return);
         QCOMPARE(login.result(), int(QDialog::Accepted));
         QCOMPARE(QString::fromStdString(store.session.operatorName), QString("收银员"));
-        QCOMPARE(QString::fromStdString(store.session.loginAccepted), QString("1"));
+        QVERIFY(store.session.loginAccepted);
         QCOMPARE(store.value("select skin_name from jxc_skin where a_name='收银员'"),
                  std::string("iMaginary"));
     }
@@ -44,7 +44,7 @@ class LoginWindowTest : public QObject {
                  QString("用户密码不正确，请重新输入！"));
         QTest::keyClick(login.tpwd, Qt::Key_Escape);
         QCOMPARE(login.result(), int(QDialog::Rejected));
-        QVERIFY(store.session.loginAccepted.empty());
+        QVERIFY(!store.session.loginAccepted);
     }
 
     void theEmptyPasswordHintFollowsTheSelection() {
