@@ -191,7 +191,8 @@ void decodeSettings(SystemParameters& p) {
     p.openDrawerOnPayment = isTrue(p.pos_dkqx);
 
     // Unreadable numbers count as "off", never as a malformed statement later.
-    if (!parseNumber(p.jf_mfje, p.pointAmount) || p.pointAmount < 0) p.pointAmount = 0;
+    p.pointAmount = Money::fromText(p.jf_mfje);
+    if (p.pointAmount < Money()) p.pointAmount = Money();
     p.cardEarnsPoints = p.jf_jfgz != "0";
     p.carryRemainder = isTrue(p.jf_yelj);
     if (!parseNumber(p.jf_srjfbs, p.birthdayMultiple)) p.birthdayMultiple = 0;

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "database/money.h"
+
 namespace pos {
 
 struct PosContext;
@@ -92,7 +94,7 @@ struct SystemParameters {
     // negative.
     int paymentDecimals = 0;
     // Member points, as the member account posting reads them.
-    double pointAmount = 0;               // jf_mfje: money per point; 0 when points are off
+    Money pointAmount;                    // jf_mfje: money per point; 0 when points are off
     bool cardEarnsPoints = true;          // jf_jfgz: "0" stored-value payments earn none
     bool carryRemainder = false;          // jf_yelj: spend below one point goes to the next sale
     double birthdayMultiple = 0;          // jf_srjfbs; 0 none
