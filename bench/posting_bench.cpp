@@ -93,10 +93,10 @@ int main(int argc, char** argv) {
             screen.setFilterGoods(barcodes[random() % barcodes.size()], prompt);
         pos::SaleToPost sale;
         sale.number = screen.saleNumber;
-        sale.amountDue = screen.total;
-        sale.card = member.empty() ? 0 : 1;
-        sale.cash = pos::Value::text(screen.total).asFloat() - sale.card;
-        sale.change = "0.00";
+        sale.amountDue = pos::Money::fromText(screen.total);
+        sale.card = pos::Money::yuan(member.empty() ? 0 : 1);
+        sale.cash = pos::Money::fromText(screen.total) - sale.card;
+        sale.change = pos::Money::fromText("0.00");
         sale.warehouse = screen.warehouseCode();
         sale.salesperson = pos::getComboValue(screen.guides, screen.guide);
         sale.memberNumber = member;

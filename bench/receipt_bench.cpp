@@ -93,9 +93,9 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 20; ++i) screen.setFilterGoods(barcodes[i], prompt);
         pos::SaleToPost sale;
         sale.number = screen.saleNumber;
-        sale.amountDue = screen.total;
-        sale.cash = pos::Value::text(screen.total).asFloat();
-        sale.change = "0.00";
+        sale.amountDue = pos::Money::fromText(screen.total);
+        sale.cash = pos::Money::fromText(screen.total);
+        sale.change = pos::Money::fromText("0.00");
         sale.warehouse = screen.warehouseCode();
         sale.salesperson = pos::getComboValue(screen.guides, screen.guide);
 

@@ -1,7 +1,6 @@
 #include "checkout/payment.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "common/numberFormats.h"
 #include "common/printSettings.h"
@@ -18,18 +17,10 @@
 
 namespace pos {
 
-std::string amountDueText(const std::string& total, const std::string& decimals) {
-    const long long places = static_cast<long long>(numberOrZero(decimals));
-    if (places <= 0) {
-        // + 0.0 turns the -0 of a small negative total into 0.
-        return formatNumber(std::trunc(numberOrZero(total)) + 0.0);
-    }
-    const size_t point = total.find('.');
-    // The integer part and the point, then the decimals that are kept.
-    const size_t head = point == std::string::npos ? total.size() : point + 1;
-    return total.substr(
-        0, static_cast<size_t>(std::min<long long>(static_cast<long long>(head) + places,
-                                                   static_cast<long long>(total.size()))));
+std::string amountDueText(const std::string& total, int paymentDecimals) {
+    Money t;
+    if (!Money::parse(total, t)) return {};
+    return amountDueOf(t, paymentDecimals).toText();
 }
 
 PaymentContext paymentContextOf(const SaleScreen& screen) {
@@ -59,33 +50,34 @@ ReceiptDefaults loadReceiptDefaults(PosContext& ctx) {
     return {settings.printAfterCheckout, settings.copies};
 }
 
-double loadRoundingOffLimit(PosContext& ctx) {
-    return numberOrZero(ctx.db.getSqlValue("select a_zreoje from jxc_admin where a_name=" +
-                                           sqlQuote(ctx.session.operatorName)));
+Money loadRoundingOffLimit(PosContext& ctx) {
+    return Money::fromText(ctx.db.getSqlValue("select a_zreoje from jxc_admin where a_name=" +
+                                              sqlQuote(ctx.session.operatorName)));
 }
 
 void Payment::open(PosContext& ctx, const std::string& saleTotal) {
-    open(amountDueText(saleTotal, ctx.params.cs_posfkws), ctx.session.memberBalance,
+    open(pos::amountDueText(saleTotal, ctx.params.paymentDecimals), ctx.session.memberBalance,
          loadRoundingOffLimit(ctx));
     receipt = loadReceiptDefaults(ctx);
 }
 
-void Payment::open(const std::string& due, const std::string& memberBalance, double limit) {
+void Payment::open(const std::string& due, const std::string& memberBalance, Money limit) {
     tenderUpdating = true;
-    amountDue = due;
+    Money shown;
+    amountDue = Money::parse(due, shown) ? std::optional<Money>(shown) : std::nullopt;
     balance = memberBalance.empty() ? "0" : memberBalance;
-    tenders.fill(0);
-    roundingOff = 0;
-    change = "0";
+    tenders.fill(Money());
+    roundingOff = Money();
+    change.reset();
     combined = false;
     // Exactly "0": a balance shown as "0.00" would leave the card open.
     cardEnabled = balance != "0";
 
-    const double b = balanceValue();
-    const double d = this->due();
+    const Money b = balanceValue();
+    const Money d = this->due();
     if (b >= d) {
         tender(Tender::Card) = d;  // the card pays everything
-    } else if (b > 0) {
+    } else if (b > Money()) {
         tender(Tender::Card) = b;
         tender(Tender::Cash) = d - b;
     } else {
@@ -94,15 +86,15 @@ void Payment::open(const std::string& due, const std::string& memberBalance, dou
     roundingOffLimit = limit;
 }
 
-double Payment::due() const { return numberOrZero(amountDue); }
-
-double Payment::balanceValue() const { return numberOrZero(balance); }
+std::string Payment::changeText() const {
+    return change ? formatWithPattern(change->toDouble(), "0.00") : "0";
+}
 
 void Payment::enterTender(Tender t) {
     if (tenderUpdating) return;
     if (!combined) {
         tenderUpdating = true;
-        tenders.fill(0);
+        tenders.fill(Money());
         tender(t) = due();
         tenderUpdating = false;
     }
@@ -115,9 +107,9 @@ void Payment::editTender(Tender t) {
     if (t == Tender::Card && tender(t) > balanceValue()) tender(t) = balanceValue();
     if (!combined) {
         tenderUpdating = true;
-        if (tender(t) > 0)
+        if (tender(t) > Money())
             for (size_t i = 0; i < tenders.size(); ++i)
-                if (i != static_cast<size_t>(t)) tenders[i] = 0;
+                if (i != static_cast<size_t>(t)) tenders[i] = Money();
         tenderUpdating = false;
     }
     updateChange();
@@ -127,8 +119,8 @@ void Payment::editRoundingOff() {
     tenderUpdating = true;
     if (roundingOff > roundingOffLimit) roundingOff = roundingOffLimit;
     for (size_t i = 0; i < tenders.size(); ++i) {
-        if (tenders[i] <= 0) continue;
-        double others = 0;
+        if (tenders[i] <= Money()) continue;
+        Money others;
         for (size_t j = 0; j < tenders.size(); ++j)
             if (j != i) others += tenders[j];
         tenders[i] = due() - roundingOff - others;
@@ -139,11 +131,10 @@ void Payment::editRoundingOff() {
 }
 
 void Payment::updateChange() {
-    if (tenderUpdating || amountDue.empty()) return;
-    const double paid = roundingOff + tender(Tender::Cash) + tender(Tender::Bank) +
-                        tender(Tender::Insurance) + tender(Tender::Card) + tender(Tender::Wechat) +
-                        tender(Tender::Alipay);
-    change = formatWithPattern(paid - due(), "0.00");
+    if (tenderUpdating || !amountDue) return;
+    Money paid = roundingOff;
+    for (Money t : tenders) paid += t;
+    change = (paid - due()).roundedTo(2);
 }
 
 SaveCheck Payment::checkSave(const std::string& settleToken, const std::string& memberNumber,
@@ -152,14 +143,14 @@ SaveCheck Payment::checkSave(const std::string& settleToken, const std::string& 
     // No settlement open, or its save already running (a second F5).
     if (settleToken.empty()) return {V::Ignore, {}};
     // The rounding-off may be negative; the tenders may not.
-    if (std::any_of(tenders.begin(), tenders.end(), [](double v) { return v < 0; }))
+    if (std::any_of(tenders.begin(), tenders.end(), [](Money v) { return v < Money(); }))
         return {V::Refuse, kNegativeTenderMessage};
-    if (numberOrZero(change) < 0) return {V::Refuse, kShortPaymentMessage};
-    const double d = due();
-    const double cash = tender(Tender::Cash);
+    if (change && *change < Money()) return {V::Refuse, kShortPaymentMessage};
+    const Money d = due();
+    const Money cash = tender(Tender::Cash);
     if (cash > d && cash > kCashLimit) return {V::Refuse, kCashTooHighMessage};
     // The balance against the amount due, not against what the card pays.
-    if (cardEnabled && !memberNumber.empty() && numberOrZero(memberBalance) < d)
+    if (cardEnabled && !memberNumber.empty() && Money::fromText(memberBalance) < d)
         return {V::Ask, kLowBalanceQuestion};
     return {V::Go, {}};
 }
@@ -187,7 +178,7 @@ SaleToPost Payment::saleToPost(const PaymentContext& sale, const CustomerEntry& 
                                const std::string& remarkStart, const std::string& note) const {
     SaleToPost s;
     s.number = sale.number;
-    s.amountDue = amountDue;
+    s.amountDue = due();
     s.cash = tender(Tender::Cash);
     s.card = tender(Tender::Card);
     s.bank = tender(Tender::Bank);
@@ -195,7 +186,7 @@ SaleToPost Payment::saleToPost(const PaymentContext& sale, const CustomerEntry& 
     s.wechat = tender(Tender::Wechat);
     s.alipay = tender(Tender::Alipay);
     s.roundingOff = roundingOff;
-    s.change = change;
+    s.change = change.value_or(Money());
     s.remark = remarkStart + " " + trimBlanks(note);
     s.customerName = trimBlanks(customer.name);
     s.customerPhone = trimBlanks(customer.phone);

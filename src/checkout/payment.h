@@ -9,6 +9,7 @@
 #include <string>
 
 #include "checkout/salePosting.h"
+#include "database/money.h"
 
 namespace pos {
 
@@ -26,13 +27,14 @@ inline constexpr const char* kCashTooHighMessage = "付款金额太高，不能�
 inline constexpr const char* kLowBalanceQuestion =
     "该会员卡余额不足，请收取现金，\r\n\r\n或使用联合结账完成结算。\r\n\r\n确认结账吗？";
 // Cash above this is refused, but only when it also exceeds the amount due.
-inline constexpr double kCashLimit = 99999;
+inline constexpr Money kCashLimit = Money::yuan(99999);
 
-// The amount due as the window shows it, from the sale total as the sales
-// screen shows it. With payment decimals "0" the whole-yuan part of the total;
-// otherwise the total cut (never rounded) after that many decimals. An
-// unreadable total counts as 0, an unreadable setting as "0".
-std::string amountDueText(const std::string& total, const std::string& decimals);
+// The amount due from the sale total: cut (never rounded) after the payment
+// decimals (paymentDecimals; 0: the whole-yuan part).
+inline Money amountDueOf(Money total, int paymentDecimals) { return total.cutTo(paymentDecimals); }
+// The same as the window shows it, from the sale total as the sales screen
+// shows it; empty when the total is not a number.
+std::string amountDueText(const std::string& total, int paymentDecimals);
 
 // What the sales screen shows of the sale being paid.
 struct PaymentContext {
@@ -69,7 +71,7 @@ ReceiptDefaults loadReceiptDefaults(PosContext& ctx);
 
 // The largest rounding-off the logged-in operator may give (a_zreoje). An
 // operator without one (empty) may give none.
-double loadRoundingOffLimit(PosContext& ctx);
+Money loadRoundingOffLimit(PosContext& ctx);
 
 // What a save's checks decided.
 struct SaveCheck {
@@ -91,16 +93,20 @@ class Payment {
     // defaults. tenderUpdating stays set until finishOpening(), so that the
     // window's own focusing of the cash field during the opening moves nothing.
     void open(PosContext& ctx, const std::string& saleTotal);
-    // The same without the store: amount due as shown, the member's balance
-    // text (empty without a member) and the rounding-off limit.
+    // The same without the store: amount due as shown (empty: none), the
+    // member's balance text (empty without a member) and the rounding-off limit.
     void open(const std::string& amountDue, const std::string& memberBalance,
-              double roundingOffLimit);
+              Money roundingOffLimit);
     void finishOpening() { tenderUpdating = false; }
 
-    double due() const;           // the amount due as a number; 0 when empty
-    double balanceValue() const;  // the balance shown, as a number
-    double& tender(Tender t) { return tenders[static_cast<size_t>(t)]; }
-    double tender(Tender t) const { return tenders[static_cast<size_t>(t)]; }
+    Money due() const { return amountDue.value_or(Money()); }  // 0 when none is shown
+    Money balanceValue() const { return Money::fromText(balance); }
+    Money& tender(Tender t) { return tenders[static_cast<size_t>(t)]; }
+    Money tender(Tender t) const { return tenders[static_cast<size_t>(t)]; }
+    // The texts the window shows: the amount due as cut ("" when none), the
+    // change "0" at the opening and then with two decimals ("12.50", "-0.01").
+    std::string amountDueText() const { return amountDue ? amountDue->toText() : std::string(); }
+    std::string changeText() const;
 
     // The cashier enters a tender field: without combined settlement the whole
     // amount due moves into it. The rounding-off stays.
@@ -112,7 +118,8 @@ class Payment {
     // The cashier typed a rounding-off (already in roundingOff): capped at the
     // limit, no lower limit; the first tender above 0 gives up the difference.
     void editRoundingOff();
-    // change := all tenders and the rounding-off less the amount due, "0.00".
+    // change := all tenders and the rounding-off less the amount due, rounded
+    // to two decimals as it is shown.
     void updateChange();
 
     // The checks of a save, in order. The settle token is the one guard against
@@ -131,15 +138,15 @@ class Payment {
     SaleToPost saleToPost(const PaymentContext& sale, const CustomerEntry& customer,
                           const std::string& remarkStart, const std::string& note) const;
 
-    std::string amountDue;                       // yfje
-    std::string balance = "0";                   // zhje
-    std::array<double, kTenderCount> tenders{};  // tfkje tczk tyhk tdjq twxje tzfbje
-    bool cardEnabled = true;                     // tczk
-    double roundingOff = 0;                      // tmlje
-    double roundingOffLimit = 0;                 // tmlje2
-    std::string change = "0";                    // zlje
-    bool combined = false;                       // chkLh: several tenders at once
-    ReceiptDefaults receipt;                     // chkXp and txp at the opening
+    std::optional<Money> amountDue;             // yfje; none when the total was not a number
+    std::string balance = "0";                  // zhje, as the session holds it
+    std::array<Money, kTenderCount> tenders{};  // tfkje tczk tyhk tdjq twxje tzfbje
+    bool cardEnabled = true;                    // tczk
+    Money roundingOff;                          // tmlje
+    Money roundingOffLimit;                     // tmlje2
+    std::optional<Money> change;                // zlje; none until first computed
+    bool combined = false;                      // chkLh: several tenders at once
+    ReceiptDefaults receipt;                    // chkXp and txp at the opening
     // Set while the rules themselves change tender values, so that the
     // window's handlers do not react to them.
     bool tenderUpdating = false;

@@ -3,8 +3,8 @@
 #include "common/amountInCapitals.h"
 #include "common/printSettings.h"
 #include "database/dataModule.h"
+#include "database/money.h"
 #include "database/posContext.h"
-#include "database/rounding.h"
 #include "database/sqlText.h"
 #include "database/systemParameters.h"
 #include "database/value.h"
@@ -65,10 +65,10 @@ ReceiptDocument printReceipt(PosContext& ctx, const std::string& number, int cop
     report.setVariable("jhDate", q.fieldText("pos_xsrq"));
     report.setVariable("khName", q.fieldText("kh_name"));
     report.setVariable("yfje", q.fieldText("pos_yfje"));
-    report.setVariable("sfje", q.isEmpty()
-                                   ? std::string()
-                                   : formatNumber(roundDec(
-                                         q.fieldFloat("pos_sfje") + q.fieldFloat("pos_zlje"), 6)));
+    report.setVariable("sfje", q.isEmpty() ? std::string()
+                                           : (Money::fromText(q.fieldText("pos_sfje")) +
+                                              Money::fromText(q.fieldText("pos_zlje")))
+                                                 .toText());
     report.setVariable("mlje", q.fieldText("pos_mlje"));
     report.setVariable("fkje", q.fieldText("fkje"));
     report.setVariable("zlje", q.fieldFloat("pos_zlje") > 0 ? q.fieldText("pos_zlje") : "");

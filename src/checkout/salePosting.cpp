@@ -1,7 +1,5 @@
 #include "checkout/salePosting.h"
 
-#include <cmath>
-
 #include "checkout/payment.h"
 #include "common/defaultLookups.h"
 #include "common/numberFormats.h"
@@ -11,7 +9,6 @@
 #include "common/textGuards.h"
 #include "database/dataModule.h"
 #include "database/posContext.h"
-#include "database/rounding.h"
 #include "database/sessionState.h"
 #include "database/sqlText.h"
 #include "database/systemParameters.h"
@@ -24,20 +21,24 @@ namespace pos {
 
 namespace {
 
+// The spread of a rounding-off goes on while more than this is left of it.
+constexpr Money kLeastSpread = Money::fromUnits(4000);  // 0.4
+
 // The card pays from the member's stored value as it is in the store now,
 // under the posting's write lock: another till may have spent it since the
 // member was chosen. The session then shows that balance.
-void checkCardPayment(PosContext& ctx, const std::string& member, double card) {
-    if (card == 0) return;
-    if (card < 0) throw PostingRefused(kNegativeTenderMessage);
+void checkCardPayment(PosContext& ctx, const std::string& member, Money card) {
+    if (card.isZero()) return;
+    if (card < Money()) throw PostingRefused(kNegativeTenderMessage);
     if (member.empty()) throw PostingRefused(kCardWithoutMemberMessage);
     const std::string balance =
         orZero(ctx.db.getSqlValue("select hy_zhje from jxc_hyxx where hy_sn=" + sqlQuote(member)));
     ctx.session.memberBalance = balance;
-    if (numberOrZero(balance) + 0.000001 < card)
+    const Money held = Money::fromText(balance);
+    if (held < card)
         throw PostingRefused(std::string(kCardBalanceShortMessage) + "\r\n\r\n卡内余额：" +
-                             formatWithPattern(numberOrZero(balance), "0.00") + "，储值卡付款：" +
-                             formatWithPattern(card, "0.00"));
+                             formatWithPattern(held.toDouble(), "0.00") + "，储值卡付款：" +
+                             formatWithPattern(card.toDouble(), "0.00"));
 }
 
 }  // namespace
@@ -45,8 +46,8 @@ void checkCardPayment(PosContext& ctx, const std::string& member, double card) {
 std::string postSale(PosContext& ctx, const SaleToPost& sale) {
     TF_DataModule& db = ctx.db;
     const SystemParameters& p = ctx.params;
-    const double due = numberOrZero(sale.amountDue);
-    const double m = sale.roundingOff;
+    const Money due = sale.amountDue;
+    const Money m = sale.roundingOff;
     const LocalDateTime started = ctx.clock.now();
     const std::string today = started.date();
 
@@ -63,9 +64,8 @@ std::string postSale(PosContext& ctx, const SaleToPost& sale) {
 
     // What is paid must be what the lines in the store come to, by the rule the
     // sales screen and the payment window show it with.
-    const std::string lineTotal = orZero(document.total());
-    if (std::fabs(numberOrZero(amountDueText(lineTotal, p.cs_posfkws)) - due) > 0.000001)
-        throw PostingRefused(kDueMismatchMessage);
+    const Money lineTotal = Money::fromText(document.total());
+    if (amountDueOf(lineTotal, p.paymentDecimals) != due) throw PostingRefused(kDueMismatchMessage);
 
     const std::string member = sale.memberNumber.empty()
                                    ? std::string()
@@ -86,7 +86,7 @@ std::string postSale(PosContext& ctx, const SaleToPost& sale) {
 
     db.execSql(copyToPosLines(lines, p.mergePosLines));
     db.execSql("update jxc_posxssp set t_zp='' where t_zp is null and gl_djh=" + n);
-    const double lineDiscount = numberOrZero(
+    const Money lineDiscount = Money::fromText(
         db.getSqlValue("select sum(ls_dj*ls_sl-ls_zje) as yhzkje from jxc_lsxssp where " + lines));
 
     // The POS record's header.
@@ -94,7 +94,7 @@ std::string postSale(PosContext& ctx, const SaleToPost& sale) {
     db.openSelect("select * from jxc_posxsd where 1>2");
     q.append();
     auto text = [&](const char* f, const std::string& v) { q.setField(f, Value::text(v)); };
-    auto real = [&](const char* f, double v) { q.setField(f, Value::real(v)); };
+    auto real = [&](const char* f, Money v) { q.setField(f, Value::real(v.toDouble())); };
     text("gl_djh", posted);
     text("pos_xsrq", started.dateTime());
     text("hy_sn", member);
@@ -114,12 +114,12 @@ std::string postSale(PosContext& ctx, const SaleToPost& sale) {
     real("pos_djq", sale.insurance);
     real("pos_wxje", sale.wechat);
     real("pos_zfbje", sale.alipay);
-    text("pos_zlje", sale.change);
+    real("pos_zlje", sale.change);
     text("pos_note", sale.remark);
     text("pos_rjid", "");
     text("pos_bcjf", "0");
     text("pos_zjf", "0");
-    real("pos_jfye", 0);
+    real("pos_jfye", Money());
     text("pos_name", trimBlanks(sale.customerName));
     text("pos_tele", trimBlanks(sale.customerPhone));
     const char* optical[] = {"pos_qjz", "pos_qjy",   "pos_zjz",   "pos_zjy", "pos_zxz",
@@ -153,7 +153,7 @@ std::string postSale(PosContext& ctx, const SaleToPost& sale) {
         sqlNumber(m) + ",0,0," + profit + "," + sqlQuote(member) +
         ",pos_zffs,pos_xj,pos_czk,pos_yhk,pos_djq,pos_rjid,0,'现金',1,a_name," + sqlQuote(today) +
         ",1,0,'',0,0,0 from jxc_posxsd where gl_djh=" + n);
-    if (m != 0) applyRoundingOff(ctx, posted, due, due - m);
+    if (!m.isZero()) applyRoundingOff(ctx, posted, due, due - m);
     postSaleDocument(ctx, posted);
     db.execSql("update jxc_goodslist set gl_fdmc='99' where gl_djh=" + n);
     tx.commit();
@@ -163,16 +163,15 @@ std::string postSale(PosContext& ctx, const SaleToPost& sale) {
     return posted;
 }
 
-void applyRoundingOff(PosContext& ctx, const std::string& number, double due, double newDue) {
-    if (std::fabs(newDue - due) < 0.000001) return;
+void applyRoundingOff(PosContext& ctx, const std::string& number, Money due, Money newDue) {
+    if (newDue == due) return;
     TF_DataModule& db = ctx.db;
     const std::string n = sqlQuote(number);
     const std::string mine = WorkingDocument(ctx, kSaleDocument, number).lines();
     const std::string placeholder = sqlQuote(kPlaceholderGoods);
     const RoundingOffMode mode = ctx.params.roundingOffMode;
     if (mode == RoundingOffMode::Line) {
-        // −M, without the binary noise of the subtraction (89 − 88.7).
-        const std::string s = sqlNumber(roundDec(newDue - due, 6));
+        const std::string s = sqlNumber(newDue - due);  // −M
         if (!db.getSqlValue("select g_sn from jxc_lsxssp where g_sn=" + placeholder + " and " +
                             mine)
                  .empty()) {
@@ -197,10 +196,9 @@ void applyRoundingOff(PosContext& ctx, const std::string& number, double due, do
         const std::string decimals = std::to_string(ctx.params.cs_xsws);
         const std::string own = " where t_zp='' and ls_sl>0 and " + mine;
         std::string sum = sqlNumber(due);
-        double rest = due - newDue;
-        while (rest > 0.4) {
-            const std::string share = sqlNumber(
-                roundDec(rest / static_cast<double>(lines) + 0.000000001, ctx.params.cs_xsws));
+        Money rest = due - newDue;
+        while (rest > kLeastSpread) {
+            const std::string share = sqlNumber(rest.dividedRoundedTo(lines, ctx.params.cs_xsws));
             db.execSql("update jxc_lsxssp set ls_zje=ls_zje-(" + share +
                        ") where t_zp='' and ls_zje>=" + share + " and ls_sl>0 and " + mine);
             db.execSql("update jxc_lsxssp set ls_taxdj=round(ls_zje/(ls_dzl*ls_sl)+0.000000001," +
@@ -212,8 +210,8 @@ void applyRoundingOff(PosContext& ctx, const std::string& number, double due, do
                 "ls_sl>0 and " +
                 mine);
             sum = orZero(db.getSqlValue("select sum(ls_zje) as zje from jxc_lsxssp where " + mine));
-            const double before = rest;
-            rest = Value::text(sum).asFloat() - newDue;
+            const Money before = rest;
+            rest = Money::fromText(sum) - newDue;
             // No line can carry another share: stop rather than loop for ever.
             if (rest >= before) break;
         }

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "database/money.h"
+
 namespace pos {
 
 struct PosContext;
@@ -22,12 +24,12 @@ inline constexpr const char* kCardWithoutMemberMessage = "没有选择会员，�
 
 // What the payment window hands over.
 struct SaleToPost {
-    std::string number;     // document number
-    std::string amountDue;  // D, the amount due as shown ("yfje")
+    std::string number;  // document number
+    Money amountDue;     // D, the amount due as shown ("yfje")
     // Tenders: cash, stored-value card, bank card, medical-insurance card, WeChat, Alipay.
-    double cash = 0, card = 0, bank = 0, insurance = 0, wechat = 0, alipay = 0;
-    double roundingOff = 0;  // M
-    std::string change;      // the change as shown ("zlje")
+    Money cash, card, bank, insurance, wechat, alipay;
+    Money roundingOff;  // M
+    Money change;       // the change as shown ("zlje")
     std::string remark;
     // Customer and optical data (trimmed by the caller).
     std::string customerName, customerPhone;
@@ -54,7 +56,7 @@ struct SaleToPost {
 std::string postSale(PosContext& ctx, const SaleToPost& sale);
 
 // Spreads or books the rounding-off of document `number` (amount due D, new amount Dn).
-void applyRoundingOff(PosContext& ctx, const std::string& number, double due, double newDue);
+void applyRoundingOff(PosContext& ctx, const std::string& number, Money due, Money newDue);
 
 // Books the retail document `number` into the cash journal, customer account,
 // invoice register, goods ledger and stock.

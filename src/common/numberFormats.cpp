@@ -237,9 +237,8 @@ std::string pricePattern(const SystemParameters& params) {
 }
 
 std::string amountPattern(const SystemParameters& params) {
-    const std::string& jews = params.cs_jews;
-    if (jews.size() != 1 || jews[0] < '0' || jews[0] > '6') return "";
-    std::string section = "#,0" + decimalPart(jews[0] - '0');
+    if (!inFormatRange(params.amountDecimals)) return "";
+    std::string section = "#,0" + decimalPart(params.amountDecimals);
     return section + ";-" + section;
 }
 

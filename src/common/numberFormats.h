@@ -24,7 +24,7 @@ int patternDecimals(std::string_view pattern);
 
 // Patterns built from the settings; empty when the decimals are outside 0..6.
 std::string pricePattern(const SystemParameters& params);   // cs_xsws, cs_hbfh
-std::string amountPattern(const SystemParameters& params);  // cs_jews
+std::string amountPattern(const SystemParameters& params);  // amountDecimals
 std::string qtyPattern(const SystemParameters& params);     // cs_cbjs
 
 // What a numeric edit gets: its decimals, its maximum length in characters

@@ -103,9 +103,7 @@ int ledgerQuantityDecimals(const SystemParameters& params) { return params.cs_cb
 
 int ledgerAmountDecimals(const SystemParameters& params) {
     if (!params.roundLineAmounts) return ledgerPriceDecimals(params);
-    double d = 0;
-    if (!parseNumber(params.cs_jews, d) || d != std::floor(d) || d < 0 || d > 6) return 2;
-    return static_cast<int>(d);
+    return params.amountDecimals >= 0 ? params.amountDecimals : 2;
 }
 
 // ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "database/money.h"
 #include "database/value.h"
 
 namespace pos {
@@ -52,5 +53,6 @@ inline std::string sqlQuoteName(std::string_view name) {
 
 // A number in the general form with a point, never a locale's comma.
 inline std::string sqlNumber(double v) { return formatNumber(v); }
+inline std::string sqlNumber(Money m) { return m.toText(); }
 
 }  // namespace pos

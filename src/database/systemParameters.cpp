@@ -1,6 +1,7 @@
 #include "database/systemParameters.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -119,7 +120,8 @@ void loadSystemParameters(PosContext& ctx, const RightsCheck& hasRight) {
     if (p.cs_zdzk.empty()) p.cs_zdzk = "0";
     if (p.cs_jews.empty()) p.cs_jews = "2";
     long long jews = Value::text(p.cs_jews).asInteger();  // not a number: the error goes up
-    if (jews < 0 || jews > 6) p.cs_jews = "2";
+    // One digit from here on, so that every reader takes it alike ("02" is 2).
+    p.cs_jews = jews < 0 || jews > 6 ? "2" : std::to_string(jews);
     if (p.cs_xsws < 0 || p.cs_xsws > 6) p.cs_xsws = 2;
     if (!isTrue(p.cs_zjews)) p.cs_jews = std::to_string(p.cs_xsws);
     if (p.cs_djrq.empty()) p.cs_djrq = "0";
@@ -169,6 +171,10 @@ void decodeSettings(SystemParameters& p) {
     p.customerPriceTypes = isTrue(p.cs_cs013);
     p.costWithoutLedger = isTrue(p.cs_cs009);
     p.roundLineAmounts = isTrue(p.cs_zjews);
+    const std::string& jews = p.cs_jews;
+    p.amountDecimals = jews.size() == 1 && jews[0] >= '0' && jews[0] <= '6' ? jews[0] - '0' : -1;
+    const double payment = std::trunc(numberOrZero(p.cs_posfkws));
+    p.paymentDecimals = payment > 0 ? static_cast<int>(std::min(payment, 99.0)) : 0;
     p.auxiliaryUnits = isTrue(p.cs_fzdw);
     p.prescriptionRegistration = isTrue(p.cs_barcode);
     p.staffByWarehouse = isTrue(p.cs_shtc);
@@ -185,7 +191,8 @@ void decodeSettings(SystemParameters& p) {
     p.openDrawerOnPayment = isTrue(p.pos_dkqx);
 
     // Unreadable numbers count as "off", never as a malformed statement later.
-    if (!parseNumber(p.jf_mfje, p.pointAmount) || p.pointAmount < 0) p.pointAmount = 0;
+    p.pointAmount = Money::fromText(p.jf_mfje);
+    if (p.pointAmount < Money()) p.pointAmount = Money();
     p.cardEarnsPoints = p.jf_jfgz != "0";
     p.carryRemainder = isTrue(p.jf_yelj);
     if (!parseNumber(p.jf_srjfbs, p.birthdayMultiple)) p.birthdayMultiple = 0;

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "database/money.h"
+
 namespace pos {
 
 struct PosContext;
@@ -83,8 +85,16 @@ struct SystemParameters {
     RoundingOffMode roundingOffMode = RoundingOffMode::Kept;  // cs_xsjgts
     double minimumRate = 0;                                   // cs_zdzk
     bool openDrawerOnPayment = false;                         // pos_dkqx
+    // cs_jews: the decimals of amounts, when the text is one digit 0..6 (the
+    // load makes it one); -1 for any other text, which leaves the amount
+    // patterns empty and the ledger at 2 decimals.
+    int amountDecimals = -1;
+    // cs_posfkws: the amount due is cut after this many decimals; the whole
+    // number part of the text, 0 (whole yuan) when it is empty, not a number or
+    // negative.
+    int paymentDecimals = 0;
     // Member points, as the member account posting reads them.
-    double pointAmount = 0;               // jf_mfje: money per point; 0 when points are off
+    Money pointAmount;                    // jf_mfje: money per point; 0 when points are off
     bool cardEarnsPoints = true;          // jf_jfgz: "0" stored-value payments earn none
     bool carryRemainder = false;          // jf_yelj: spend below one point goes to the next sale
     double birthdayMultiple = 0;          // jf_srjfbs; 0 none

@@ -5,6 +5,7 @@
 #include "common/stockLedger.h"
 #include "common/textGuards.h"
 #include "database/dataModule.h"
+#include "database/money.h"
 #include "database/posContext.h"
 #include "database/sessionState.h"
 #include "database/sqlText.h"
@@ -281,16 +282,17 @@ std::string GiftRedemption::post() {
         "a.g_sn=b.g_sn and b.ck_sn=" +
         ck + " and " + doc.lines("a."));
     const std::string costQuantity = orZero(q.fieldText("sl"));
-    const double cost = numberOrZero(q.fieldText("cb"));
+    // The cost as an amount of money, to the ten-thousandth the store keeps.
+    const Money cost = Money::fromText(q.fieldText("cb"));
     q.close();
-    if (cost != 0) {
+    if (!cost.isZero()) {
         const std::string staff = getDefaultUserSn(ctx_);
         db.openSelect("select * from jxc_yyfy where 1>2");
         q.append();
         q.setField("gl_djh", Value::text(d));
         q.setField("fy_rq", Value::text(today));
         q.setField("fy_lx", Value::text("费用"));
-        q.setField("fy_je", Value::real(-cost));
+        q.setField("fy_je", Value::real((-cost).toDouble()));
         q.setField("u_sn", Value::text(staff));
         q.setField("fy_note", Value::text("兑换赠品数量 " + costQuantity + " 的成本费用"));
         q.setField("a_name", Value::text(op));

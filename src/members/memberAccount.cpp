@@ -41,9 +41,9 @@ void releaseInstalments(PosContext& ctx, const Instalment& kind, const std::stri
     const std::string due = " where hs_zsfs=" + std::to_string(kind.mode) +
                             " and hs_myje>0 and hs_zsje>=hs_myje and datediff('" + kind.interval +
                             "',xf_zsrq," + t + ")>=1 and hy_sn=" + sqlQuote(memberSn);
-    const double released =
-        numberOrZero(db.getSqlValue("select sum(hs_myje) as je from jxc_hyxf" + due));
-    if (released <= 0) return;
+    const Money released =
+        Money::fromText(db.getSqlValue("select sum(hs_myje) as je from jxc_hyxf" + due));
+    if (released <= Money()) return;
     db.execSql(
         "insert into jxc_hyxf (gl_djh,hy_sn,xf_rq,xf_je,xf_yhje,xf_djq,xf_czk,xf_xj,xf_xyk,"
         "xf_wxje,xf_zfbje,xf_zlje,a_name,xf_note,xf_zt,xf_zsrq,hs_zsfs,hs_myje,hs_zsje) select " +
@@ -90,8 +90,8 @@ void postMemberAccount(PosContext& ctx, const std::string& number, const std::st
         q.close();
         throw std::runtime_error("会员积分处理失败：单据" + number + "不存在！");
     }
-    const double card = numberOrZero(q.fieldText("pos_czk"));
-    const double due = numberOrZero(q.fieldText("pos_yfje"));
+    const Money card = Money::fromText(q.fieldText("pos_czk"));
+    const Money due = Money::fromText(q.fieldText("pos_yfje"));
     const std::string day = q.fieldText("pos_xsrq").substr(0, 10);
     q.close();
 
@@ -108,7 +108,7 @@ void postMemberAccount(PosContext& ctx, const std::string& number, const std::st
         return;
     }
     double available = std::trunc(numberOrZero(q.fieldText("hy_jf")));
-    const double remainder = numberOrZero(q.fieldText("hy_ye"));
+    const Money remainder = Money::fromText(q.fieldText("hy_ye"));
     const std::string birthday = q.fieldText("hy_sr"), group = q.fieldText("hh_sn");
     q.close();
 
@@ -119,7 +119,7 @@ void postMemberAccount(PosContext& ctx, const std::string& number, const std::st
         "jxc_goods b where a.g_sn=b.g_sn and b.g_tssp<>0 and a.gl_djh=" +
         n);
     double fixedPoints = std::trunc(numberOrZero(q.fieldText("tsjf")));
-    double specialAmount = numberOrZero(q.fieldText("zje"));
+    Money specialAmount = Money::fromText(q.fieldText("zje"));
     q.close();
     if (!sale) {
         fixedPoints = -fixedPoints;
@@ -128,12 +128,12 @@ void postMemberAccount(PosContext& ctx, const std::string& number, const std::st
     // The points base V: the amount (a return's as a positive amount) less the
     // special goods. Never below 0: a rounding-off or a card payment larger
     // than the rest must not take points or stored value away.
-    double base = std::max(0.0, (sale ? due : -due) - specialAmount);
+    Money base = std::max(Money(), (sale ? due : -due) - specialAmount);
 
     double earned = 0;
     bool birthdayPoints = false;
-    if (p.pointAmount > 0) {
-        if (!p.cardEarnsPoints) base = std::max(0.0, base - std::fabs(card));
+    if (p.pointAmount > Money()) {
+        if (!p.cardEarnsPoints) base = std::max(Money(), base - card.abs());
         if (!p.specialPriceEarnsPoints) {
             // Only the plain goods' amount counts.
             const std::string plain = db.getSqlValue(
@@ -141,13 +141,13 @@ void postMemberAccount(PosContext& ctx, const std::string& number, const std::st
                 ") as zje from jxc_posxssp a,jxc_goods b where a.g_sn=b.g_sn and b.g_tjsp=0 "
                 "and b.g_tssp=0 and a.gl_djh=" +
                 n);
-            base = plain.empty() ? 0 : std::clamp(numberOrZero(plain), 0.0, base);
+            base = plain.empty() ? Money() : std::clamp(Money::fromText(plain), Money(), base);
         }
-        const double carried = p.carryRemainder ? remainder : 0;
-        base = std::trunc(sale ? base + carried : base);
-        if (base == 0 && fixedPoints == 0) {
+        const Money carried = p.carryRemainder ? remainder : Money();
+        base = (sale ? base + carried : base).cutTo(0);
+        if (base.isZero() && fixedPoints == 0) {
             // Nothing earns points: only a card payment counts, as spend and a visit.
-            if (card != 0) {
+            if (!card.isZero()) {
                 const std::string c = sqlNumber(card);
                 db.execSql(sale ? "update jxc_hyxx set hy_cs=hy_cs+1,hy_zje=hy_zje+(" + c +
                                       "),hy_zhje=hy_zhje-(" + c + ") where hy_sn=" + h
@@ -157,7 +157,7 @@ void postMemberAccount(PosContext& ctx, const std::string& number, const std::st
             tx.commit();
             return;
         }
-        earned = std::trunc(base / p.pointAmount);
+        earned = static_cast<double>(base.wholeStepsOf(p.pointAmount));
         if (p.birthdayMultiple != 0 && birthdayApplies(day, birthday, p.birthdayDays)) {
             earned *= p.birthdayMultiple;
             birthdayPoints = true;
@@ -165,13 +165,13 @@ void postMemberAccount(PosContext& ctx, const std::string& number, const std::st
     }
 
     // The bonus group's stored-value reward: so much per full spend step.
-    double reward = 0;
+    Money reward;
     if (!group.empty()) {
         db.openSelect("select hh_yh2,hh_yh3 from jxc_hyyh where hh_sn=" + sqlQuote(group));
-        const double step = numberOrZero(q.fieldText("hh_yh2"));
-        const double perStep = numberOrZero(q.fieldText("hh_yh3"));
+        const Money step = Money::fromText(q.fieldText("hh_yh2"));
+        const Money perStep = Money::fromText(q.fieldText("hh_yh3"));
         q.close();
-        if (step != 0 && perStep != 0) reward = std::trunc(std::trunc(base / step) * perStep);
+        reward = (perStep * base.wholeStepsOf(step)).cutTo(0);
     }
 
     if (p.promotionMultiple != 0 && !birthdayPoints && p.jf_dbrq1 <= day && day <= p.jf_dbrq2)
@@ -200,6 +200,6 @@ void postMemberAccount(PosContext& ctx, const std::string& number, const std::st
     tx.commit();
 }
 
-void sendPurchaseNotice(PosContext&, const std::string&, const std::string&, double) {}
+void sendPurchaseNotice(PosContext&, const std::string&, const std::string&, Money) {}
 
 }  // namespace pos

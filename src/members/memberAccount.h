@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "database/money.h"
+
 namespace pos {
 
 struct PosContext;
@@ -26,6 +28,6 @@ bool birthdayApplies(const std::string& saleDay, const std::string& birthday, in
 // The member's text message after a purchase. Built with the SMS notices;
 // until then nothing is sent.
 void sendPurchaseNotice(PosContext& ctx, const std::string& number, const std::string& memberSn,
-                        double amount);
+                        Money amount);
 
 }  // namespace pos

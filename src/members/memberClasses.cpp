@@ -33,13 +33,14 @@ std::string getClassAfterPoints(PosContext& ctx, const std::string& memberSn, do
 
 void updateMemberRemainder(PosContext& ctx, const std::string& memberSn) {
     const SystemParameters& p = ctx.params;
-    if (!p.carryRemainder || p.pointAmount <= 0) return;
+    if (!p.carryRemainder || p.pointAmount <= Money()) return;
     TF_DataModule& db = ctx.db;
     const std::string h = sqlQuote(memberSn);
-    const double spend =
-        std::trunc(numberOrZero(db.getSqlValue("select hy_zje from jxc_hyxx where hy_sn=" + h)));
-    db.execSql("update jxc_hyxx set hy_ye=" + sqlNumber(std::fmod(spend, p.pointAmount)) +
-               " where hy_sn=" + h);
+    const Money spend =
+        Money::fromText(db.getSqlValue("select hy_zje from jxc_hyxx where hy_sn=" + h)).cutTo(0);
+    // What is left of the spend below one more point.
+    const Money rest = spend - p.pointAmount * spend.wholeStepsOf(p.pointAmount);
+    db.execSql("update jxc_hyxx set hy_ye=" + sqlNumber(rest) + " where hy_sn=" + h);
 }
 
 }  // namespace pos

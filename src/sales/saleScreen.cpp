@@ -2,6 +2,7 @@
 
 #include "common/docNumbers.h"
 #include "common/reservedCodes.h"
+#include "common/stockLedger.h"
 #include "common/textGuards.h"
 #include "database/dataModule.h"
 #include "database/posContext.h"
@@ -303,7 +304,7 @@ void SaleScreen::updateBottomHjje() {
     TF_DataModule& db = ctx_.db;
     const std::string where = " where " + workingLinesOf(saleNumber, ctx_.session.operatorName);
     if (ctx_.params.roundLineAmounts) {
-        const std::string d = ctx_.params.cs_jews;
+        const std::string d = std::to_string(ledgerAmountDecimals(ctx_.params));
         db.execSql("update jxc_lsxssp set ls_zje=round(ls_zje," + d + "),ls_je=round(ls_je," + d +
                    "),ls_zcb=round(ls_zcb," + d + ")" + where);
     }

@@ -99,7 +99,7 @@ TEST_F(CheckoutFlowTest, AnUnpaidSaleStaysOnTheScreen) {
 TEST_F(CheckoutFlowTest, ARefusedSaveNeitherPostsNorPrints) {
     const PaymentContext sale = paymentContextOf(screen);
     Payment p = paidInCash(sale);
-    p.tender(Tender::Cash) = 50;
+    p.tender(Tender::Cash) = Money::yuan(50);
     p.updateChange();
     EXPECT_EQ(SaveOutcome::Refused, save(p, sale));
     EXPECT_EQ(kShortPaymentMessage, store.messages.shown().back().text);

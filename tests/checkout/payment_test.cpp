@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/numberFormats.h"
 #include "sales/customerDisplay.h"
 #include "sales/saleScreen.h"
 #include "support/testStore.h"
@@ -14,11 +15,23 @@ constexpr Tender kAll[] = {Tender::Cash,      Tender::Card,   Tender::Bank,
 
 using Tenders = std::array<double, kTenderCount>;
 
+// The tenders as figures, and figures as tenders.
+Tenders figures(const std::array<Money, kTenderCount>& tenders) {
+    Tenders t{};
+    for (size_t i = 0; i < t.size(); ++i) t[i] = tenders[i].toDouble();
+    return t;
+}
+std::array<Money, kTenderCount> money(const Tenders& figures) {
+    std::array<Money, kTenderCount> t{};
+    for (size_t i = 0; i < t.size(); ++i) t[i] = Money::fromDouble(figures[i]);
+    return t;
+}
+
 // A settlement with the amount due, the balance and the limit given; the
 // stored-value split of the opening already applied.
 Payment opened(const std::string& due, const std::string& balance = "", double limit = 0) {
     Payment p;
-    p.open(due, balance, limit);
+    p.open(due, balance, Money::fromDouble(limit));
     p.finishOpening();
     return p;
 }
@@ -43,7 +56,10 @@ TEST(AmountDue, IsCutNeverRounded) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.total) + " with " + c.decimals);
-        EXPECT_EQ(c.due, amountDueText(c.total, c.decimals));
+        SystemParameters params;
+        params.cs_posfkws = c.decimals;
+        decodeSettings(params);
+        EXPECT_EQ(c.due, amountDueText(c.total, params.paymentDecimals));
     }
 }
 
@@ -64,41 +80,42 @@ TEST(PaymentOpening, SplitsTheDueBetweenCardAndCash) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("balance '") + c.balance + "'");
         Payment p;
-        p.tenders = {1, 2, 3, 4, 5, 6};  // what an earlier opening left
-        p.roundingOff = 7;
+        p.tenders = money({1, 2, 3, 4, 5, 6});  // what an earlier opening left
+        p.roundingOff = Money::yuan(7);
         p.combined = true;
-        p.change = "9.00";
-        p.open("50", c.balance, 0);
+        p.change = Money::fromText("9.00");
+        p.open("50", c.balance, Money());
         EXPECT_EQ(c.shownBalance, p.balance);
         EXPECT_EQ(c.cardEnabled, p.cardEnabled);
-        EXPECT_EQ((Tenders{c.cash, c.card, 0, 0, 0, 0}), p.tenders);
-        EXPECT_EQ(0, p.roundingOff);
+        EXPECT_EQ((Tenders{c.cash, c.card, 0, 0, 0, 0}), figures(p.tenders));
+        EXPECT_EQ(0, p.roundingOff.toDouble());
         EXPECT_FALSE(p.combined);
-        EXPECT_EQ("0", p.change);
+        EXPECT_EQ("0", p.changeText());
     }
 }
 
 TEST(PaymentOpening, NothingMovesUntilTheOpeningIsFinished) {
     Payment p;
-    p.open("50", "30", 0);
+    p.open("50", "30", Money());
     p.enterTender(Tender::Bank);  // the window focusing the cash field meanwhile
     p.editTender(Tender::Card);
-    EXPECT_EQ((Tenders{20, 30, 0, 0, 0, 0}), p.tenders);
-    EXPECT_EQ("0", p.change);
+    EXPECT_EQ((Tenders{20, 30, 0, 0, 0, 0}), figures(p.tenders));
+    EXPECT_EQ("0", p.changeText());
     p.finishOpening();
     p.enterTender(Tender::Bank);
-    EXPECT_EQ((Tenders{0, 0, 50, 0, 0, 0}), p.tenders);
+    EXPECT_EQ((Tenders{0, 0, 50, 0, 0, 0}), figures(p.tenders));
 }
 
 TEST(PaymentOpening, ReadsTheSettingsFromTheStore) {
     TestStore store;
     store.params.cs_posfkws = "1";
+    decodeSettings(store.params);
     store.session.memberBalance = "30";
     Payment p;
     p.open(store.ctx, "50.59");
-    EXPECT_EQ("50.5", p.amountDue);
-    EXPECT_EQ((Tenders{20.5, 30, 0, 0, 0, 0}), p.tenders);
-    EXPECT_EQ(1, p.roundingOffLimit);  // 收银员's limit in the demo
+    EXPECT_EQ("50.5", p.amountDueText());
+    EXPECT_EQ((Tenders{20.5, 30, 0, 0, 0, 0}), figures(p.tenders));
+    EXPECT_EQ(1, p.roundingOffLimit.toDouble());  // 收银员's limit in the demo
     EXPECT_TRUE(p.receipt.print);
     EXPECT_EQ(1, p.receipt.copies);
     EXPECT_EQ("30", store.session.memberBalance);
@@ -120,7 +137,7 @@ TEST(PaymentOpening, RoundingOffLimitOfTheOperator) {
         SCOPED_TRACE(c.op);
         if (*c.update) store.db.execSql(c.update);
         store.session.operatorName = c.op;
-        EXPECT_EQ(c.limit, loadRoundingOffLimit(store.ctx));
+        EXPECT_EQ(c.limit, loadRoundingOffLimit(store.ctx).toDouble());
     }
 }
 
@@ -148,27 +165,27 @@ TEST(PaymentTenders, EnteringAFieldMovesTheWholeDueIntoIt) {
     for (Tender t : kAll) {
         SCOPED_TRACE(static_cast<int>(t));
         Payment p = opened("87.5", "30");
-        p.roundingOff = 0.5;  // kept by the prefill, so it shows as change
+        p.roundingOff = Money::fromText("0.5");  // kept by the prefill, so it shows as change
         p.enterTender(t);
         Tenders expected{};
         expected[static_cast<size_t>(t)] = 87.5;
-        EXPECT_EQ(expected, p.tenders);
-        EXPECT_EQ(0.5, p.roundingOff);
-        EXPECT_EQ("0.50", p.change);
+        EXPECT_EQ(expected, figures(p.tenders));
+        EXPECT_EQ(0.5, p.roundingOff.toDouble());
+        EXPECT_EQ("0.50", p.changeText());
     }
 }
 
 TEST(PaymentTenders, CombinedSettlementLeavesTheFieldsAsTyped) {
     Payment p = opened("87.5", "30");
     p.combined = true;
-    p.tenders = {50, 30, 0, 0, 0, 0};
+    p.tenders = money({50, 30, 0, 0, 0, 0});
     p.enterTender(Tender::Bank);
-    EXPECT_EQ((Tenders{50, 30, 0, 0, 0, 0}), p.tenders);
-    EXPECT_EQ("-7.50", p.change);  // still missing
-    p.tender(Tender::Bank) = 10;
+    EXPECT_EQ((Tenders{50, 30, 0, 0, 0, 0}), figures(p.tenders));
+    EXPECT_EQ("-7.50", p.changeText());  // still missing
+    p.tender(Tender::Bank) = Money::yuan(10);
     p.editTender(Tender::Bank);
-    EXPECT_EQ((Tenders{50, 30, 10, 0, 0, 0}), p.tenders);
-    EXPECT_EQ("2.50", p.change);
+    EXPECT_EQ((Tenders{50, 30, 10, 0, 0, 0}), figures(p.tenders));
+    EXPECT_EQ("2.50", p.changeText());
 }
 
 TEST(PaymentTenders, TypingFollowsTheEditRule) {
@@ -214,9 +231,9 @@ TEST(PaymentTenders, TypingFollowsTheEditRule) {
         SCOPED_TRACE(c.what);
         Payment p = opened("50", "30");
         p.combined = c.combined;
-        p.tenders = c.before;
+        p.tenders = money(c.before);
         p.editTender(c.edited);
-        EXPECT_EQ(c.after, p.tenders);
+        EXPECT_EQ(c.after, figures(p.tenders));
     }
 }
 
@@ -237,16 +254,16 @@ TEST(PaymentTenders, ChangeIsWhatEverythingPaidExceedsTheDue) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.change);
         Payment p = opened(c.due);
-        p.tenders = c.tenders;
-        p.roundingOff = c.roundingOff;
+        p.tenders = money(c.tenders);
+        p.roundingOff = Money::fromDouble(c.roundingOff);
         p.updateChange();
-        EXPECT_EQ(c.change, p.change);
+        EXPECT_EQ(c.change, p.changeText());
     }
     // No amount due shown: the change stays as it is.
     Payment p = opened("");
-    p.tender(Tender::Cash) = 5;
+    p.tender(Tender::Cash) = Money::yuan(5);
     p.updateChange();
-    EXPECT_EQ("0", p.change);
+    EXPECT_EQ("0", p.changeText());
 }
 
 TEST(PaymentTenders, RoundingOffIsCappedAndTakenFromTheFirstTenderAbove0) {
@@ -301,12 +318,12 @@ TEST(PaymentTenders, RoundingOffIsCappedAndTakenFromTheFirstTenderAbove0) {
         SCOPED_TRACE(c.what);
         Payment p = opened("87.5", "30", c.limit);
         p.combined = true;
-        p.tenders = c.before;
-        p.roundingOff = c.typed;
+        p.tenders = money(c.before);
+        p.roundingOff = Money::fromDouble(c.typed);
         p.editRoundingOff();
-        EXPECT_EQ(c.roundingOff, p.roundingOff);
-        EXPECT_EQ(c.after, p.tenders);
-        EXPECT_EQ(c.change, p.change);
+        EXPECT_EQ(c.roundingOff, p.roundingOff.toDouble());
+        EXPECT_EQ(c.after, figures(p.tenders));
+        EXPECT_EQ(c.change, p.changeText());
         EXPECT_FALSE(p.tenderUpdating);
     }
 }
@@ -314,12 +331,12 @@ TEST(PaymentTenders, RoundingOffIsCappedAndTakenFromTheFirstTenderAbove0) {
 TEST(PaymentTenders, TheRulesRespectTheUpdatingFlag) {
     Payment p = opened("50", "30");
     p.tenderUpdating = true;
-    p.tender(Tender::Card) = 45;
+    p.tender(Tender::Card) = Money::yuan(45);
     p.editTender(Tender::Card);
     p.enterTender(Tender::Bank);
     p.updateChange();
-    EXPECT_EQ((Tenders{20, 45, 0, 0, 0, 0}), p.tenders);
-    EXPECT_EQ("0", p.change);
+    EXPECT_EQ((Tenders{20, 45, 0, 0, 0, 0}), figures(p.tenders));
+    EXPECT_EQ("0", p.changeText());
 }
 
 // The payment window takes the sale from the sales screen's document: its
@@ -462,8 +479,8 @@ TEST_F(PaymentSave, ChecksInOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        p.tenders = c.tenders;
-        p.change = c.change;
+        p.tenders = money(c.tenders);
+        p.change = Money::fromText(c.change);
         SaveCheck check = p.checkSave(c.token, c.member, c.balance);
         EXPECT_EQ(c.verdict, check.verdict);
         EXPECT_EQ(c.text, check.text);
@@ -472,16 +489,16 @@ TEST_F(PaymentSave, ChecksInOrder) {
 
 TEST_F(PaymentSave, CashAbove99999IsRefusedOnlyAboveTheDue) {
     Payment big = opened("150000");
-    big.tender(Tender::Cash) = 150000;
-    big.change = "0.00";
+    big.tender(Tender::Cash) = Money::yuan(150000);
+    big.change = Money::fromText("0.00");
     EXPECT_EQ(SaveCheck::Verdict::Go, big.checkSave("1", "", "").verdict);
-    big.tender(Tender::Cash) = 150000.01;
+    big.tender(Tender::Cash) = Money::fromText("150000.01");
     EXPECT_EQ(SaveCheck::Verdict::Refuse, big.checkSave("1", "", "").verdict);
 }
 
 TEST_F(PaymentSave, TheCardClosedSkipsTheBalanceQuestion) {
     p.cardEnabled = false;
-    p.change = "0.00";
+    p.change = Money::fromText("0.00");
     EXPECT_EQ(SaveCheck::Verdict::Go, p.checkSave("1", "H001", "0").verdict);
     // A member shown with no balance recorded counts as 0.
     p.cardEnabled = true;
@@ -489,12 +506,12 @@ TEST_F(PaymentSave, TheCardClosedSkipsTheBalanceQuestion) {
 }
 
 TEST_F(PaymentSave, ConfirmShowsAndAsksThroughTheMessageService) {
-    p.change = "-0.50";
+    p.change = Money::fromText("-0.50");
     EXPECT_EQ(std::nullopt, p.confirmSave(store.ctx, ""));
     EXPECT_EQ(std::vector<std::string>{std::string("系统提示:") + kShortPaymentMessage}, shown());
 
     store.messages.clear();
-    p.change = "0.00";
+    p.change = Money::fromText("0.00");
     store.session.memberBalance = "30";
     store.messages.answer(Answer::No);
     EXPECT_EQ(std::nullopt, p.confirmSave(store.ctx, "H001"));
@@ -513,8 +530,8 @@ TEST_F(PaymentSave, ConfirmShowsAndAsksThroughTheMessageService) {
 
 TEST(PaymentPosting, TheSaleHandedToThePosting) {
     Payment p = opened("87.5", "30", 10);
-    p.tenders = {7, 30, 20, 10, 11, 9};
-    p.roundingOff = 0.5;
+    p.tenders = money({7, 30, 20, 10, 11, 9});
+    p.roundingOff = Money::fromText("0.5");
     p.updateChange();
 
     PaymentContext sale;
@@ -539,11 +556,11 @@ TEST(PaymentPosting, TheSaleHandedToThePosting) {
 
     SaleToPost s = p.saleToPost(sale, customer, kLowBalanceQuestion, "  送货上门  ");
     EXPECT_EQ("XS240615001", s.number);
-    EXPECT_EQ("87.5", s.amountDue);
+    EXPECT_EQ("87.5", s.amountDue.toText());
     EXPECT_EQ((Tenders{7, 30, 20, 10, 11, 9}),
-              (Tenders{s.cash, s.card, s.bank, s.insurance, s.wechat, s.alipay}));
-    EXPECT_EQ(0.5, s.roundingOff);
-    EXPECT_EQ("0.00", s.change);
+              figures({s.cash, s.card, s.bank, s.insurance, s.wechat, s.alipay}));
+    EXPECT_EQ(0.5, s.roundingOff.toDouble());
+    EXPECT_EQ("0.00", formatWithPattern(s.change.toDouble(), "0.00"));
     EXPECT_EQ(std::string(kLowBalanceQuestion) + " 送货上门", s.remark);
     EXPECT_EQ("张三", s.customerName);
     EXPECT_EQ("138", s.customerPhone);

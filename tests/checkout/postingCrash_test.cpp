@@ -217,10 +217,10 @@ int childPosts(const std::string& path, const Basket& basket, long long killAt, 
 
         SaleToPost sale;
         sale.number = screen.saleNumber;
-        sale.amountDue = screen.total;
-        sale.cash = Value::text(screen.total).asFloat() - basket.roundingOff;
-        sale.roundingOff = basket.roundingOff;
-        sale.change = "0.00";
+        sale.amountDue = Money::fromText(screen.total);
+        sale.cash = Money::fromText(screen.total) - Money::fromDouble(basket.roundingOff);
+        sale.roundingOff = Money::fromDouble(basket.roundingOff);
+        sale.change = Money::fromText("0.00");
         sale.warehouse = screen.warehouseCode();
         sale.salesperson = getComboValue(screen.guides, screen.guide);
 

@@ -36,12 +36,12 @@ class ReceiptTest : public ::testing::Test {
     SaleToPost sale(const Tenders& t) {
         SaleToPost s;
         s.number = screen.saleNumber;
-        s.amountDue = screen.total;
-        s.cash = t.cash;
-        s.wechat = t.wechat;
-        s.bank = t.bank;
-        s.alipay = t.alipay;
-        s.change = t.change;
+        s.amountDue = Money::fromText(screen.total);
+        s.cash = Money::fromDouble(t.cash);
+        s.wechat = Money::fromDouble(t.wechat);
+        s.bank = Money::fromDouble(t.bank);
+        s.alipay = Money::fromDouble(t.alipay);
+        s.change = Money::fromText(t.change);
         s.warehouse = screen.warehouseCode();
         s.salesperson = getComboValue(screen.guides, screen.guide);
         return s;
@@ -191,7 +191,7 @@ TEST_F(ReceiptTest, DemoSaleReceipts) {
     scan("2001000000142");  // 保温杯 59
     scan("2001000000135");  // 环保购物袋 1
     SaleToPost s = sale({.cash = 50, .wechat = 41});
-    s.change = "0";
+    s.change = Money::fromText("0");
     s.memberNumber = "8800001";
     s.customerName = "陈静";
     s.customerPhone = "13612345678";

@@ -49,9 +49,9 @@ class ReprintTest : public ::testing::Test {
         start(at, codes, memberCode);
         SaleToPost s;
         s.number = screen.saleNumber;
-        s.amountDue = screen.total;
-        s.cash = numberOrZero(screen.total);
-        s.change = "0";
+        s.amountDue = Money::fromText(screen.total);
+        s.cash = Money::fromDouble(numberOrZero(screen.total));
+        s.change = Money::fromText("0");
         s.warehouse = screen.warehouseCode();
         s.salesperson = screen.salespersonCode();
         s.memberNumber = screen.member.number;

@@ -30,10 +30,10 @@ class SalePostingTest : public ::testing::Test {
     SaleToPost sale(double cash, double roundingOff = 0) {
         SaleToPost s;
         s.number = screen.saleNumber;
-        s.amountDue = screen.total;
-        s.cash = cash;
-        s.roundingOff = roundingOff;
-        s.change = "0.00";
+        s.amountDue = Money::fromText(screen.total);
+        s.cash = Money::fromDouble(cash);
+        s.roundingOff = Money::fromDouble(roundingOff);
+        s.change = Money::fromText("0.00");
         s.warehouse = screen.warehouseCode();
         s.salesperson = getComboValue(screen.guides, screen.guide);
         return s;
@@ -196,8 +196,9 @@ TEST_F(SalePostingTest, APaymentThatDoesNotMatchTheLinesIsRefused) {
     };
     for (const Case& c : cases) {
         store.params.cs_posfkws = c.decimals;
+        decodeSettings(store.params);
         SaleToPost s = sale(50);
-        s.amountDue = c.due;
+        s.amountDue = Money::fromText(c.due);
         const std::string before = counts();
         if (c.posts) {
             EXPECT_EQ(screen.saleNumber, postSale(store.ctx, s));
@@ -264,7 +265,7 @@ TEST_F(SalePostingTest, AMemberPayingPartlyByStoredValue) {
     scan("2001000000111");  // 电子体温计 25
     scan("2001000000111");
     SaleToPost s = sale(89);
-    s.card = 50;
+    s.card = Money::fromDouble(50);
     s.memberNumber = "8800001";
     const std::string n = postSale(store.ctx, s);
     const std::string w = " where gl_djh='" + n + "'";
@@ -313,7 +314,7 @@ TEST_F(SalePostingTest, ACardPaymentTheStoredValueDoesNotCoverIsRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.member) + " " + std::to_string(c.card));
         SaleToPost s = sale(89 - c.card);
-        s.card = c.card;
+        s.card = Money::fromDouble(c.card);
         s.memberNumber = c.member;
         const std::string before = counts() + memberRow(store);
         try {
@@ -327,7 +328,7 @@ TEST_F(SalePostingTest, ACardPaymentTheStoredValueDoesNotCoverIsRefused) {
     EXPECT_EQ("30", store.session.memberBalance);  // what the window offers now
 
     SaleToPost s = sale(59);
-    s.card = 30;  // all there is
+    s.card = Money::fromDouble(30);  // all there is
     s.memberNumber = "8800001";
     postSale(store.ctx, s);
     EXPECT_EQ("0", v("select hy_zhje from jxc_hyxx where hy_sn='100002'"));
@@ -341,7 +342,7 @@ TEST_F(SalePostingTest, AFailureInTheMemberPostingLeavesNothing) {
     scan("2001000000111");
     scan("2001000000111");
     SaleToPost s = sale(89);
-    s.card = 50;
+    s.card = Money::fromDouble(50);
     s.memberNumber = "8800001";
     auto state = [&] {
         return counts() + memberRow(store) + " hyxf=" + v("select count(*) from jxc_hyxf") + "/" +
@@ -440,7 +441,7 @@ TEST_F(SalePostingTest, TwoTillsStartingTogetherPostTwoWholeSales) {
     // B pays its two sales: n, and the one it moved to.
     SaleToPost bSale = sale(3);
     bSale.number = n;
-    bSale.amountDue = "3";
+    bSale.amountDue = Money::fromText("3");
     bSale.salesperson = getComboValue(b.screen.guides, b.screen.guide);
     EXPECT_EQ(n, postSale(b.ctx, bSale));
     bSale.number = bNumber;

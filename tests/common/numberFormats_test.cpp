@@ -121,6 +121,7 @@ TEST(NumberFormats, AmountAndQuantityPatterns) {
     for (const AmountCase& c : amounts) {
         SystemParameters p;
         p.cs_jews = c.jews;
+        decodeSettings(p);
         EXPECT_EQ(c.pattern, amountPattern(p)) << c.jews;
     }
 
@@ -169,6 +170,7 @@ TEST(NumberFormats, ColumnAndFooterPatternsKeepThePreviousOneOutOfRange) {
     p.cs_hbfh = "";
     p.cs_jews = "1";
     p.cs_cbjs = 0;
+    decodeSettings(p);
     EXPECT_EQ("#,0.00;-#,0.00", priceColumnPattern(p));
     EXPECT_EQ("#,0.0;-#,0.0", amountFooterPattern(p));
     EXPECT_EQ("#;-#", qtyColumnPattern(p));
@@ -176,6 +178,7 @@ TEST(NumberFormats, ColumnAndFooterPatternsKeepThePreviousOneOutOfRange) {
 
     // An unusable amount setting clears the footer's pattern rather than keeping it.
     p.cs_jews = "x";
+    decodeSettings(p);
     EXPECT_EQ("", amountFooterPattern(p));
 
     p.cs_cbjs = 8;

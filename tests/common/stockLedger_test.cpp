@@ -15,8 +15,8 @@ class StockLedger : public ::testing::Test {
         store.params.cs_xsws = 2;
         store.params.cs_cbjs = 2;
         store.params.cs_zjews = "0";
-        decodeSettings(store.params);
         store.params.cs_jews = "2";
+        decodeSettings(store.params);
     }
 
     TestStore store{false};
@@ -167,8 +167,8 @@ TEST_F(StockLedger, PricesQuantitiesAndAmountsRoundToTheirOwnDecimals) {
         store.params.cs_xsws = c.xsws;
         store.params.cs_cbjs = c.cbjs;
         store.params.cs_zjews = c.zjews;
-        decodeSettings(store.params);
         store.params.cs_jews = c.jews;
+        decodeSettings(store.params);
         const std::string goods = "G" + std::to_string(++n);
         goodsRow("qc", goods, "2024-06-01", -2, 0, 0, -2, 10, -20);
         std::string id = goodsRow("cj", goods, "2024-06-02", 5, 60, 12);

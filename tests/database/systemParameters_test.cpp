@@ -50,6 +50,11 @@ TEST_F(SettingsLoad, NormalisesDecimalsDiscountAndBaudRate) {
     load();
     EXPECT_EQ("2", p.cs_jews);
 
+    set("cs_jews='03'");
+    load();
+    EXPECT_EQ("3", p.cs_jews);  // one digit, however it was written
+    EXPECT_EQ(3, p.amountDecimals);
+
     set("cs_jews='abc'");
     EXPECT_THROW(load(), ConversionError);
 }
@@ -149,6 +154,26 @@ TEST(DecodedSettings, EachFlagReadsEveryStoredFormOneWay) {
         p.cs_xsjgts = m.stored;
         decodeSettings(p);
         EXPECT_EQ(m.mode, p.roundingOffMode) << m.stored;
+    }
+
+    // The decimals of amounts and of the amount due. The amount patterns take
+    // only one digit; the payment the whole number part, 0 for anything else.
+    struct Decimals {
+        const char* stored;
+        int amount;   // cs_jews
+        int payment;  // cs_posfkws
+    } decimals[] = {
+        {"", -1, 0},   {"0", 0, 0},    {"1", 1, 1},     {"2", 2, 2},   {"6", 6, 6},
+        {"7", -1, 7},  {"02", -1, 2},  {"1.5", -1, 1},  {"-1", -1, 0}, {"x", -1, 0},
+        {" 3", -1, 3}, {"2.0", -1, 2}, {"True", -1, 0},
+    };
+    for (const Decimals& d : decimals) {
+        SystemParameters p;
+        p.cs_jews = d.stored;
+        p.cs_posfkws = d.stored;
+        decodeSettings(p);
+        EXPECT_EQ(d.amount, p.amountDecimals) << "cs_jews \"" << d.stored << "\"";
+        EXPECT_EQ(d.payment, p.paymentDecimals) << "cs_posfkws \"" << d.stored << "\"";
     }
 }
 

@@ -156,6 +156,16 @@ TEST_F(MemberAccountTest, PointsRewardAndStoredValueOfASale) {
     }
 }
 
+// Money per point that is not whole: 92 and 7 carried are 99, exactly 90
+// points of 1.1 (a division of doubles makes it 89.99…), and the spend of 1099
+// leaves exactly 0.1 toward the next point.
+TEST_F(MemberAccountTest, AMoneyPerPointWithDecimalsCountsExactly) {
+    settings([](SystemParameters& p) { p.jf_mfje = "1.1"; });
+    const std::string n = sale(92, 0, {{"MA1", 1, 92}});
+    EXPECT_EQ("90|90|1099|4|101|0.1|01", member());
+    EXPECT_EQ("90|90|1", header(n));
+}
+
 // A points base of 0 (special-price goods only, nothing carried) changes the
 // member only by a card payment; special goods still earn their fixed points.
 TEST_F(MemberAccountTest, AZeroPointsBase) {

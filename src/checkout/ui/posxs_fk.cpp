@@ -242,14 +242,15 @@ void TF_Posxs_Fk::open() {
         setPriceEditFormat(*e, ctx_.params);
         e->setMaxLength(e == tmlje ? kRoundingOffLength : kTenderLength);
     }
-    yfje->setText(qs(payment_.amountDue));
+    yfje->setText(qs(payment_.amountDueText()));
     zhje->setText(qs(payment_.balance));
-    zlje->setText(qs(payment_.change));
+    zlje->setText(qs(payment_.changeText()));
     for (int i = 0; i < kTenderCount; ++i)
-        tenderEdit(static_cast<Tender>(i))->setValue(payment_.tenders[static_cast<size_t>(i)]);
-    tmlje->setValue(payment_.roundingOff);
+        tenderEdit(static_cast<Tender>(i))
+            ->setValue(payment_.tenders[static_cast<size_t>(i)].toDouble());
+    tmlje->setValue(payment_.roundingOff.toDouble());
     tczk->setEnabled(payment_.cardEnabled);
-    tmlje2->setValue(payment_.roundingOffLimit);
+    tmlje2->setValue(payment_.roundingOffLimit.toDouble());
 
     // Without the setting the box keeps what the cashier chose last time.
     if (payment_.receipt.print) chkXp->setChecked(true);
@@ -265,8 +266,9 @@ void TF_Posxs_Fk::open() {
 
 void TF_Posxs_Fk::readControls() {
     for (int i = 0; i < kTenderCount; ++i)
-        payment_.tenders[static_cast<size_t>(i)] = tenderEdit(static_cast<Tender>(i))->value();
-    payment_.roundingOff = tmlje->value();
+        payment_.tenders[static_cast<size_t>(i)] =
+            Money::fromDouble(tenderEdit(static_cast<Tender>(i))->value());
+    payment_.roundingOff = Money::fromDouble(tmlje->value());
     payment_.combined = chkLh->isChecked();
 }
 
@@ -275,11 +277,12 @@ void TF_Posxs_Fk::showValues() {
     // half-typed "12." and move the cursor.
     for (int i = 0; i < kTenderCount; ++i) {
         CurrencyEdit* e = tenderEdit(static_cast<Tender>(i));
-        const double v = payment_.tenders[static_cast<size_t>(i)];
-        if (e->value() != v) e->setValue(v);
+        const Money v = payment_.tenders[static_cast<size_t>(i)];
+        if (Money::fromDouble(e->value()) != v) e->setValue(v.toDouble());
     }
-    if (tmlje->value() != payment_.roundingOff) tmlje->setValue(payment_.roundingOff);
-    zlje->setText(qs(payment_.change));
+    if (Money::fromDouble(tmlje->value()) != payment_.roundingOff)
+        tmlje->setValue(payment_.roundingOff.toDouble());
+    zlje->setText(qs(payment_.changeText()));
 }
 
 CustomerEntry TF_Posxs_Fk::customerEntry() const {

@@ -39,9 +39,9 @@ std::string paidSale(test::TestStore& store, const std::vector<std::string>& cod
     for (const std::string& c : codes) screen.setFilterGoods(c, prompt);
     SaleToPost s;
     s.number = screen.saleNumber;
-    s.amountDue = screen.total;
-    s.cash = numberOrZero(screen.total);
-    s.change = "0";
+    s.amountDue = Money::fromText(screen.total);
+    s.cash = Money::fromDouble(numberOrZero(screen.total));
+    s.change = Money::fromText("0");
     s.warehouse = screen.warehouseCode();
     s.salesperson = screen.salespersonCode();
     return postSale(store.ctx, s);

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "common/numberFormats.h"
 #include "common/ui/currencyEdit.h"
 #include "database/dbError.h"
 #include "support/testStore.h"
@@ -44,6 +45,7 @@ class PaymentWindowTest : public QObject {
         explicit Window(const std::string& total = "87.5") {
             store.params.cs_posfkws = "2";
             store.params.cs_xsws = 2;
+            decodeSettings(store.params);
             store.session.operatorName = "管理员";  // rounding-off limit 10
             sale.number = "XS240615001";
             sale.total = total;
@@ -73,7 +75,7 @@ class PaymentWindowTest : public QObject {
             for (const auto& s : store.messages.shown()) texts.push_back(s.text);
             return texts;
         }
-        double value(Tender t) const { return dialog->payment().tender(t); }
+        double value(Tender t) const { return dialog->payment().tender(t).toDouble(); }
     };
 
   private slots:
@@ -287,10 +289,10 @@ class PaymentWindowTest : public QObject {
         QVERIFY(w.shown().empty());
         const SaleToPost& s = w.posted[0];
         QCOMPARE(qs(s.number), QString("XS240615001"));
-        QCOMPARE(qs(s.amountDue), QString("87.5"));
-        QCOMPARE(s.cash, 87.5);
+        QCOMPARE(qs(s.amountDue.toText()), QString("87.5"));
+        QCOMPARE(s.cash.toDouble(), 87.5);
         // The release of F3 in the cash field ran its edit rule, which shows the change.
-        QCOMPARE(qs(s.change), QString("0.00"));
+        QCOMPARE(qs(formatWithPattern(s.change.toDouble(), "0.00")), QString("0.00"));
         QCOMPARE(qs(s.remark), QString(" 送货上门"));
         QCOMPARE(qs(s.customerName), QString("李四"));
         QCOMPARE(qs(s.purpose), QString("近视"));
@@ -377,7 +379,7 @@ class PaymentWindowTest : public QObject {
         w.store.session.memberBalance = "60";
         w.sale.memberNumber = "H001";
         w.dialog->posting = [&](PosContext& ctx, const SaleToPost& s) {
-            if (s.card > 20) {
+            if (s.card > Money::yuan(20)) {
                 ctx.session.memberBalance = "20";
                 throw PostingRefused(kCardBalanceShortMessage);
             }
@@ -400,7 +402,7 @@ class PaymentWindowTest : public QObject {
         w.store.messages.answer(Answer::Yes);  // the balance is below the amount due
         QTest::mouseClick(d->btnSave, Qt::LeftButton);
         QCOMPARE(w.posted.size(), size_t(1));
-        QCOMPARE(w.posted[0].card, 20.0);
+        QCOMPARE(w.posted[0].card.toDouble(), 20.0);
     }
 
     void theBalanceQuestionStartsTheRemark() {
@@ -425,8 +427,8 @@ class PaymentWindowTest : public QObject {
         QCOMPARE(w.store.messages.shown()[0].caption, std::string("信息提醒"));
         QCOMPARE(w.posted.size(), size_t(1));
         QCOMPARE(qs(w.posted[0].remark), QString(kLowBalanceQuestion) + " 下次补");
-        QCOMPARE(w.posted[0].card, 30.0);
-        QCOMPARE(w.posted[0].cash, 20.0);
+        QCOMPARE(w.posted[0].card.toDouble(), 30.0);
+        QCOMPARE(w.posted[0].cash.toDouble(), 20.0);
         QCOMPARE(qs(w.posted[0].memberNumber), QString("H001"));
     }
 
@@ -445,7 +447,7 @@ class PaymentWindowTest : public QObject {
         retype(d->tfkje, "99999");
         QTest::keyClick(d->tfkje, Qt::Key_F5);
         QCOMPARE(w.posted.size(), size_t(1));
-        QCOMPARE(qs(w.posted[0].change), QString("99911.50"));
+        QCOMPARE(qs(formatWithPattern(w.posted[0].change.toDouble(), "0.00")), QString("99911.50"));
     }
 };
 

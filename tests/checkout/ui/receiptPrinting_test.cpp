@@ -36,9 +36,9 @@ std::string paidSale(test::TestStore& store) {
     screen.setFilterGoods("2001000000128", prompt);
     SaleToPost s;
     s.number = screen.saleNumber;
-    s.amountDue = screen.total;
-    s.cash = 30;
-    s.change = "2";
+    s.amountDue = Money::fromText(screen.total);
+    s.cash = Money::fromDouble(30);
+    s.change = Money::fromText("2");
     s.warehouse = screen.warehouseCode();
     s.salesperson = screen.salespersonCode();
     return postSale(store.ctx, s);

@@ -25,6 +25,7 @@ pos::SystemParameters shopParams() {
     p.cs_hbfh = "￥";
     p.cs_jews = "2";
     p.cs_cbjs = 2;
+    pos::decodeSettings(p);
     return p;
 }
 
@@ -152,6 +153,7 @@ class CurrencyEditTest : public QObject {
 
         RecordingFooter footer;
         p.cs_jews = "x";
+        pos::decodeSettings(p);
         pos::setAmountFooterFormat(footer, 4, p);  // an unusable amount setting clears it
         pos::setQtyFooterFormat(footer, 5, p);     // cs_cbjs 8: left as it was
         p.cs_cbjs = 0;
