@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
             pos::TF_DataModule::Transaction tx(db);
             const long long start = counter.statements;
             const auto t1 = Steady::now();
-            pos::postMemberAccount(ctx, posted, "100002", "XS");
+            pos::postMemberAccount(ctx, posted, "100002", pos::PostingKind::Sale);
             memberSteps.ms.push_back(msSince(t1));
             memberSteps.statements.push_back(counter.statements - start);
         }

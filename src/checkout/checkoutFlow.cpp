@@ -53,7 +53,7 @@ SaveOutcome savePayment(PosContext& ctx, Payment& payment, const PaymentContext&
     if (!remarkStart) return SaveOutcome::Refused;
     // What passed the checks is what is posted, whatever is typed meanwhile.
     const SaleToPost toPost = payment.saleToPost(sale, customer, *remarkStart, note);
-    ctx.session.settleToken.clear();
+    ctx.session.settleToken = false;
     if (steps.postingStarts) steps.postingStarts();
 
     std::string number;
@@ -61,7 +61,7 @@ SaveOutcome savePayment(PosContext& ctx, Payment& payment, const PaymentContext&
             ctx, [&] { number = steps.posting(ctx, toPost); }, true)) {
         if (!sale.memberNumber.empty() && !ctx.session.memberBalance.empty())
             payment.balance = ctx.session.memberBalance;
-        ctx.session.settleToken = "1";
+        ctx.session.settleToken = true;
         return SaveOutcome::Failed;
     }
     if (steps.posted) steps.posted();

@@ -137,11 +137,11 @@ void Payment::updateChange() {
     change = (paid - due()).roundedTo(2);
 }
 
-SaveCheck Payment::checkSave(const std::string& settleToken, const std::string& memberNumber,
+SaveCheck Payment::checkSave(bool settleToken, const std::string& memberNumber,
                              const std::string& memberBalance) const {
     using V = SaveCheck::Verdict;
     // No settlement open, or its save already running (a second F5).
-    if (settleToken.empty()) return {V::Ignore, {}};
+    if (!settleToken) return {V::Ignore, {}};
     // The rounding-off may be negative; the tenders may not.
     if (std::any_of(tenders.begin(), tenders.end(), [](Money v) { return v < Money(); }))
         return {V::Refuse, kNegativeTenderMessage};

@@ -126,7 +126,7 @@ class Payment {
     // paying twice: set while the window is open for a settlement, cleared when
     // a save starts (and set again when its posting failed); without it a save
     // is ignored.
-    SaveCheck checkSave(const std::string& settleToken, const std::string& memberNumber,
+    SaveCheck checkSave(bool settleToken, const std::string& memberNumber,
                         const std::string& memberBalance) const;
     // Runs the checks, showing a refusal or asking the question through
     // ctx.messages. The start of the remark ("" or the question answered Yes),

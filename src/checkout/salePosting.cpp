@@ -29,16 +29,16 @@ constexpr Money kLeastSpread = Money::fromUnits(4000);  // 0.4
 // member was chosen. The session then shows that balance.
 void checkCardPayment(PosContext& ctx, const std::string& member, Money card) {
     if (card.isZero()) return;
-    if (card < Money()) throw PostingRefused(kNegativeTenderMessage);
-    if (member.empty()) throw PostingRefused(kCardWithoutMemberMessage);
+    if (card < Money()) throw Refusal(kNegativeTenderMessage);
+    if (member.empty()) throw Refusal(kCardWithoutMemberMessage);
     const std::string balance =
         orZero(ctx.db.getSqlValue("select hy_zhje from jxc_hyxx where hy_sn=" + sqlQuote(member)));
     ctx.session.memberBalance = balance;
     const Money held = Money::fromText(balance);
     if (held < card)
-        throw PostingRefused(std::string(kCardBalanceShortMessage) + "\r\n\r\n卡内余额：" +
-                             formatWithPattern(held.toDouble(), "0.00") + "，储值卡付款：" +
-                             formatWithPattern(card.toDouble(), "0.00"));
+        throw Refusal(std::string(kCardBalanceShortMessage) + "\r\n\r\n卡内余额：" +
+                      formatWithPattern(held.toDouble(), "0.00") + "，储值卡付款：" +
+                      formatWithPattern(card.toDouble(), "0.00"));
 }
 
 }  // namespace
@@ -65,7 +65,7 @@ std::string postSale(PosContext& ctx, const SaleToPost& sale) {
     // What is paid must be what the lines in the store come to, by the rule the
     // sales screen and the payment window show it with.
     const Money lineTotal = Money::fromText(document.total());
-    if (amountDueOf(lineTotal, p.paymentDecimals) != due) throw PostingRefused(kDueMismatchMessage);
+    if (amountDueOf(lineTotal, p.paymentDecimals) != due) throw Refusal(kDueMismatchMessage);
 
     const std::string member = sale.memberNumber.empty()
                                    ? std::string()
@@ -137,7 +137,7 @@ std::string postSale(PosContext& ctx, const SaleToPost& sale) {
     q.post();
     q.close();
 
-    if (!member.empty()) postMemberAccount(ctx, posted, member, "XS");
+    if (!member.empty()) postMemberAccount(ctx, posted, member, PostingKind::Sale);
     const std::string profit =
         orZero(db.getSqlValue("select sum(a.pos_zje-a.pos_sl*b.g_pjjj) as lr from jxc_posxssp "
                               "a,jxc_goods b where a.g_sn=b.g_sn and a.gl_djh=" +
@@ -238,7 +238,7 @@ void postSaleDocument(PosContext& ctx, const std::string& number) {
     // Without its salesperson, customer or warehouse row the document would be
     // booked half: the sale is refused and, inside the posting, rolled back.
     if (q.isEmpty())
-        throw PostingRefused(
+        throw Refusal(
             "该单据的导购员、客户或仓库资料不存在，不能结账！\r\n\r\n请选择导购员后重新结账。");
     std::string due = orZero(q.fieldText("ls_yfje")), paid = orZero(q.fieldText("ls_sfje"));
     const std::string invoiced = orZero(q.fieldText("ls_fpje")), invoiceNo = q.fieldText("ls_fpno");

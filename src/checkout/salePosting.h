@@ -4,10 +4,10 @@
 // lines) with its rounding-off and its ledger postings, and the member's
 // notice. It runs as one transaction: a failure leaves nothing of it.
 #include <array>
-#include <stdexcept>
 #include <string>
 
 #include "database/money.h"
+#include "platform/refusal.h"
 
 namespace pos {
 
@@ -51,7 +51,7 @@ struct SaleToPost {
 // use it by then (the lines move with it). Refused when the amount due does not
 // match the sale's lines in the store, or when the card payment is more than
 // the member's stored value in the store (memberBalance then holds that
-// value). Throws (DbError, PostingRefused) when it cannot; then nothing of it
+// value). Throws (DbError, Refusal) when it cannot; then nothing of it
 // was written.
 std::string postSale(PosContext& ctx, const SaleToPost& sale);
 
@@ -61,11 +61,5 @@ void applyRoundingOff(PosContext& ctx, const std::string& number, Money due, Mon
 // Books the retail document `number` into the cash journal, customer account,
 // invoice register, goods ledger and stock.
 void postSaleDocument(PosContext& ctx, const std::string& number);
-
-// A sale the posting refuses (the message says why).
-class PostingRefused : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
 
 }  // namespace pos

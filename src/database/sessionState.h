@@ -32,7 +32,7 @@ struct SessionState {
 
     // Values the windows hand to each other.
     bool payKeyBusy = false;     // while the payment key is handled
-    std::string settleToken;     // "1" from opening the payment window to its first save
+    bool settleToken = false;    // from opening the payment window to its first save
     std::string supervisorName;  // the authorising supervisor; empty when refused
     std::string supervisorRole;
     // What a window hands back to the one that opened it.

@@ -13,6 +13,7 @@
 #include "document/workingDocument.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
+#include "platform/refusal.h"
 
 namespace pos {
 
@@ -187,15 +188,13 @@ bool GiftRedemption::deleteLine(int row) {
 
 bool GiftRedemption::confirm() {
     if (!hasLines()) return false;
-    std::string refusal;
-    {
-        // A refusal found on the way leaves the transaction uncommitted: nothing stays.
+    try {
         TF_DataModule::Transaction tx(ctx_.db);
-        refusal = post();
-        if (refusal.empty()) tx.commit();
-    }
-    if (!refusal.empty()) {
-        ctx_.messages.inform(refusal);
+        post();
+        tx.commit();
+    } catch (const Refusal& refused) {
+        // Refused on the way: the transaction rolled back, nothing stays.
+        ctx_.messages.inform(refused.message());
         return false;
     }
     ctx_.messages.inform("赠品兑换成功！");
@@ -203,7 +202,7 @@ bool GiftRedemption::confirm() {
     return true;
 }
 
-std::string GiftRedemption::post() {
+void GiftRedemption::post() {
     TF_DataModule& db = ctx_.db;
     Query& q = db.QuerySelect;
     const std::string op = ctx_.session.operatorName;
@@ -224,13 +223,13 @@ std::string GiftRedemption::post() {
 
     std::string code = kWalkInMember, name = kWalkInName;
     if (walkIn) {
-        if (points != 0) return "您只能兑换积分为0的商品！";
+        if (points != 0) throw Refusal("您只能兑换积分为0的商品！");
     } else {
-        if (member.code.empty()) return "请选择会员！";
+        if (member.code.empty()) throw Refusal("请选择会员！");
         // The points as they are now: another till may have spent some.
         const double held = numberOrZero(
             db.getSqlValue("select hy_jf from jxc_hyxx where hy_sn=" + sqlQuote(member.code)));
-        if (held + kEpsilon < points) return "积分不足，不能兑换！";
+        if (held + kEpsilon < points) throw Refusal("积分不足，不能兑换！");
         code = member.code;
         name = member.name;
     }
@@ -249,7 +248,7 @@ std::string GiftRedemption::post() {
             if (stock + kEpsilon < q.fieldFloat("sl")) shortGift = q.fieldText("g_name");
         }
         q.close();
-        if (!shortGift.empty()) return "赠品“" + shortGift + "”库存不足，不能兑换！";
+        if (!shortGift.empty()) throw Refusal("赠品“" + shortGift + "”库存不足，不能兑换！");
     }
 
     db.openSelect("select * from jxc_dhd where 1>2");
@@ -337,7 +336,6 @@ std::string GiftRedemption::post() {
     finishStockPosting(ctx_, w, now.month7(),
                        "增加赠品兑换单" + d + "，共" + std::to_string(rows) + "种商品");
     number = d;
-    return {};
 }
 
 RedemptionClose GiftRedemption::close() {

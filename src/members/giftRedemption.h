@@ -86,8 +86,8 @@ class GiftRedemption {
     int warehouse = -1;
 
   private:
-    // The refusal that stops the confirm, empty when it went through.
-    std::string post();
+    // Writes the document; throws a Refusal when it may not go through.
+    void post();
     // The document in progress under the current number.
     WorkingDocument document() const;
 

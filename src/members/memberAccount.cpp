@@ -12,6 +12,7 @@
 #include "database/systemParameters.h"
 #include "members/memberClasses.h"
 #include "platform/clock.h"
+#include "platform/refusal.h"
 
 namespace pos {
 
@@ -73,10 +74,8 @@ bool birthdayApplies(const std::string& saleDay, const std::string& birthday, in
 }
 
 void postMemberAccount(PosContext& ctx, const std::string& number, const std::string& memberSn,
-                       const std::string& kind) {
-    if (kind != "XS" && kind != "XT")
-        throw std::invalid_argument("member account posting of unknown kind " + kind);
-    const bool sale = kind == "XS";
+                       PostingKind kind) {
+    const bool sale = kind == PostingKind::Sale;
     TF_DataModule& db = ctx.db;
     const SystemParameters& p = ctx.params;
     const std::string n = sqlQuote(number), h = sqlQuote(memberSn);
@@ -88,7 +87,7 @@ void postMemberAccount(PosContext& ctx, const std::string& number, const std::st
     db.openSelect("select pos_czk,pos_yfje,pos_xsrq from jxc_posxsd where gl_djh=" + n);
     if (q.isEmpty()) {
         q.close();
-        throw std::runtime_error("会员积分处理失败：单据" + number + "不存在！");
+        throw Refusal("会员积分处理失败：单据" + number + "不存在！");
     }
     const Money card = Money::fromText(q.fieldText("pos_czk"));
     const Money due = Money::fromText(q.fieldText("pos_yfje"));

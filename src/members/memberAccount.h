@@ -7,7 +7,10 @@ namespace pos {
 
 struct PosContext;
 
-// The member's account after a sale ("XS") or a return ("XT") whose POS
+// What a member's account is posted for.
+enum class PostingKind { Sale, Return };
+
+// The member's account after a sale or a return whose POS
 // header (jxc_posxsd) is already written under `number`: the top-up bonus
 // instalments a sale releases, points earned or taken back (by amount, fixed
 // points of special goods, birthday or promotion multiple), accumulated
@@ -16,7 +19,7 @@ struct PosContext;
 // pos_zjf and pos_jfye, and the spend remainder. Runs inside the caller's
 // transaction (or its own when there is none): a failure leaves none of it.
 void postMemberAccount(PosContext& ctx, const std::string& number, const std::string& memberSn,
-                       const std::string& kind);
+                       PostingKind kind);
 
 // Whether a sale on `saleDay` falls within `days` days of the birthday
 // `birthday` (both "yyyy-mm-dd"; 0 days: the birthday itself). The birthday of

@@ -29,7 +29,7 @@ class CheckoutFlowTest : public SaleOnScreen {
         return p;
     }
     SaveOutcome save(Payment& p, const PaymentContext& sale) {
-        store.session.settleToken = "1";  // the window is open
+        store.session.settleToken = true;  // the window is open
         return savePayment(store.ctx, p, sale, {}, "", steps);
     }
     std::string posted() {
@@ -104,7 +104,7 @@ TEST_F(CheckoutFlowTest, ARefusedSaveNeitherPostsNorPrints) {
     EXPECT_EQ(SaveOutcome::Refused, save(p, sale));
     EXPECT_EQ(kShortPaymentMessage, store.messages.shown().back().text);
     EXPECT_TRUE(done.empty());
-    EXPECT_EQ("1", store.session.settleToken);
+    EXPECT_TRUE(store.session.settleToken);
     EXPECT_EQ("0", posted());
 }
 
@@ -119,7 +119,7 @@ TEST_F(CheckoutFlowTest, FailuresAreShownAndThePaymentGoesOn) {
     EXPECT_EQ(SaveOutcome::Failed, save(p, sale));
     EXPECT_EQ("模拟的错误", store.messages.shown().back().text);
     EXPECT_EQ((std::vector<std::string>{"posting"}), done);
-    EXPECT_EQ("1", store.session.settleToken);
+    EXPECT_TRUE(store.session.settleToken);
     EXPECT_EQ("0", posted());
 
     done.clear();
@@ -129,7 +129,7 @@ TEST_F(CheckoutFlowTest, FailuresAreShownAndThePaymentGoesOn) {
     EXPECT_EQ(SaveOutcome::Posted, save(p, sale));
     EXPECT_EQ("打印机没有纸", store.messages.shown().back().text);
     EXPECT_EQ((std::vector<std::string>{"posting", "posted", "slip " + number}), done);
-    EXPECT_TRUE(store.session.settleToken.empty());
+    EXPECT_FALSE(store.session.settleToken);
     EXPECT_EQ("1", posted());
 }
 

@@ -372,7 +372,7 @@ class PaymentSave : public ::testing::Test {
     TestStore store;
     Payment p = opened("87.5", "30", 10);
 
-    PaymentSave() { store.session.settleToken = "1"; }
+    PaymentSave() { store.session.settleToken = true; }
 
     std::vector<std::string> shown() const {
         std::vector<std::string> texts;
@@ -481,7 +481,7 @@ TEST_F(PaymentSave, ChecksInOrder) {
         SCOPED_TRACE(c.what);
         p.tenders = money(c.tenders);
         p.change = Money::fromText(c.change);
-        SaveCheck check = p.checkSave(c.token, c.member, c.balance);
+        SaveCheck check = p.checkSave(*c.token != '\0', c.member, c.balance);
         EXPECT_EQ(c.verdict, check.verdict);
         EXPECT_EQ(c.text, check.text);
     }
@@ -491,18 +491,18 @@ TEST_F(PaymentSave, CashAbove99999IsRefusedOnlyAboveTheDue) {
     Payment big = opened("150000");
     big.tender(Tender::Cash) = Money::yuan(150000);
     big.change = Money::fromText("0.00");
-    EXPECT_EQ(SaveCheck::Verdict::Go, big.checkSave("1", "", "").verdict);
+    EXPECT_EQ(SaveCheck::Verdict::Go, big.checkSave(true, "", "").verdict);
     big.tender(Tender::Cash) = Money::fromText("150000.01");
-    EXPECT_EQ(SaveCheck::Verdict::Refuse, big.checkSave("1", "", "").verdict);
+    EXPECT_EQ(SaveCheck::Verdict::Refuse, big.checkSave(true, "", "").verdict);
 }
 
 TEST_F(PaymentSave, TheCardClosedSkipsTheBalanceQuestion) {
     p.cardEnabled = false;
     p.change = Money::fromText("0.00");
-    EXPECT_EQ(SaveCheck::Verdict::Go, p.checkSave("1", "H001", "0").verdict);
+    EXPECT_EQ(SaveCheck::Verdict::Go, p.checkSave(true, "H001", "0").verdict);
     // A member shown with no balance recorded counts as 0.
     p.cardEnabled = true;
-    EXPECT_EQ(SaveCheck::Verdict::Ask, p.checkSave("1", "H001", "").verdict);
+    EXPECT_EQ(SaveCheck::Verdict::Ask, p.checkSave(true, "H001", "").verdict);
 }
 
 TEST_F(PaymentSave, ConfirmShowsAndAsksThroughTheMessageService) {
@@ -523,7 +523,7 @@ TEST_F(PaymentSave, ConfirmShowsAndAsksThroughTheMessageService) {
 
     store.messages.clear();
     EXPECT_EQ(std::optional<std::string>(""), p.confirmSave(store.ctx, ""));
-    store.session.settleToken.clear();
+    store.session.settleToken = false;
     EXPECT_EQ(std::nullopt, p.confirmSave(store.ctx, ""));
     EXPECT_TRUE(shown().empty());
 }

@@ -173,7 +173,7 @@ TEST_F(SalePostingTest, AHeaderWithoutSalespersonIsRefused) {
     const std::string before = counts();
     SaleToPost s = sale(89);
     s.salesperson = "-1";  // none chosen
-    EXPECT_THROW(postSale(store.ctx, s), PostingRefused);
+    EXPECT_THROW(postSale(store.ctx, s), Refusal);
     EXPECT_EQ(before, counts());
 }
 
@@ -209,7 +209,7 @@ TEST_F(SalePostingTest, APaymentThatDoesNotMatchTheLinesIsRefused) {
         try {
             postSale(store.ctx, s);
             ADD_FAILURE() << "posted for " << c.due;
-        } catch (const PostingRefused& e) {
+        } catch (const Refusal& e) {
             EXPECT_STREQ(kDueMismatchMessage, e.what());
         }
         EXPECT_EQ(before, counts()) << c.due;
@@ -320,7 +320,7 @@ TEST_F(SalePostingTest, ACardPaymentTheStoredValueDoesNotCoverIsRefused) {
         try {
             postSale(store.ctx, s);
             ADD_FAILURE() << "posted";
-        } catch (const PostingRefused& e) {
+        } catch (const Refusal& e) {
             EXPECT_EQ(c.message, e.what());
         }
         EXPECT_EQ(before, counts() + memberRow(store));

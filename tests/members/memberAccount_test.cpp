@@ -81,7 +81,7 @@ class MemberAccountTest : public ::testing::Test {
     std::string sale(double due, double card, const std::vector<Line>& lines,
                      const std::string& when = "2024-06-15 10:30:00") {
         const std::string n = record("XS", due, card, lines, when);
-        postMemberAccount(store.ctx, n, kMember, "XS");
+        postMemberAccount(store.ctx, n, kMember, PostingKind::Sale);
         return n;
     }
     // hy_jf|hy_zjf|hy_zje|hy_cs|hy_zhje|hy_ye|hl_sn
@@ -375,7 +375,7 @@ TEST_F(MemberAccountTest, AReturnTakesThePointsBack) {
         "('XF1','900001','2024-05-01',2,10,50)");
 
     const std::string r = record("XT", -95, -30, {{"MA1", -1, -55}, {"MA2", -2, -40}});
-    postMemberAccount(store.ctx, r, kMember, "XT");
+    postMemberAccount(store.ctx, r, kMember, PostingKind::Return);
     // 55 earns 5 (nothing carried into a return), the goods 10, the reward 1.
     EXPECT_EQ("1|1|1007|3|100|7|01", member());
     EXPECT_EQ("-15|1|-1", header(r));
@@ -395,7 +395,7 @@ TEST_F(MemberAccountTest, CodesAreQuoted) {
         "insert into jxc_hyxx (hy_sn,hy_bh,hy_name,hl_sn,hh_sn,hy_zjf,hy_jf,hy_zje,hy_ye,hy_sj) "
         "values ('9''01','T9''01','引号会员','02','G''2',4995,4995,0,0,1)");
     const std::string n = record("XS", 95, 0, {{"MA1", 1, 95}}, "2024-06-15 10:30:00", "9'01");
-    postMemberAccount(store.ctx, n, "9'01", "XS");
+    postMemberAccount(store.ctx, n, "9'01", PostingKind::Sale);
     EXPECT_EQ("9|5004|9", header(n));
     EXPECT_EQ("5004|0'3|9", v("select hy_zjf from jxc_hyxx where hy_sn='9''01'") + "|" +
                                 v("select hl_sn from jxc_hyxx where hy_sn='9''01'") + "|" +
@@ -411,14 +411,14 @@ TEST_F(MemberAccountTest, AFailureLeavesNothing) {
     const std::string n = record("XS", 95, 0, {{"MA1", 1, 95}});
     const std::string before = member();
     exec("alter table jxc_hyyh rename to jxc_hyyh_away");
-    EXPECT_ANY_THROW(postMemberAccount(store.ctx, n, kMember, "XS"));
+    EXPECT_ANY_THROW(postMemberAccount(store.ctx, n, kMember, PostingKind::Sale));
     exec("alter table jxc_hyyh_away rename to jxc_hyyh");
     EXPECT_EQ(before, member());
     EXPECT_EQ("1", v("select count(*) from jxc_hyxf"));
     EXPECT_EQ("50", v("select hs_zsje from jxc_hyxf"));
     EXPECT_EQ("0", v("select pos_zftype from jxc_posxsd where gl_djh='" + n + "'"));
-    EXPECT_THROW(postMemberAccount(store.ctx, "XS240615999", kMember, "XS"), std::runtime_error);
-    EXPECT_THROW(postMemberAccount(store.ctx, n, kMember, "XX"), std::invalid_argument);
+    EXPECT_THROW(postMemberAccount(store.ctx, "XS240615999", kMember, PostingKind::Sale),
+                 std::runtime_error);
 }
 
 }  // namespace

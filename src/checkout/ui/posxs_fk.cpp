@@ -189,9 +189,9 @@ void TF_Posxs_Fk::setSale(const PaymentContext& sale) { sale_ = sale; }
 
 bool TF_Posxs_Fk::settle(const PaymentContext& sale) {
     setSale(sale);
-    ctx_.session.settleToken = "1";
+    ctx_.session.settleToken = true;
     exec();
-    ctx_.session.settleToken.clear();
+    ctx_.session.settleToken = false;
     return posted_;
 }
 
@@ -379,7 +379,7 @@ void TF_Posxs_Fk::save() {
 void TF_Posxs_Fk::reject() {
     // Not while a save is posting (it holds the settle token): the sale would
     // be posted behind a closed window.
-    if (ctx_.session.settleToken.empty() && !posted_) return;
+    if (!ctx_.session.settleToken && !posted_) return;
     QDialog::reject();
 }
 

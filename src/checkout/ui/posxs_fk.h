@@ -33,7 +33,7 @@ class TF_Posxs_Fk : public QDialog {
     void setSale(const PaymentContext& sale);
     const PaymentContext& sale() const { return sale_; }
 
-    // How the sales screen pays: settleToken "1", the window modally, then
+    // How the sales screen pays: settleToken set, the window modally, then
     // settleToken cleared. True when the sale was posted; the sales screen then
     // starts a new sale, even when printing failed.
     bool settle(const PaymentContext& sale);

@@ -65,7 +65,7 @@ class PaymentWindowTest : public QObject {
 
         // Opens as the sales screen's pay key does, without waiting for the window to close.
         void open() {
-            store.session.settleToken = "1";
+            store.session.settleToken = true;
             dialog->setSale(sale);
             dialog->show();
             QVERIFY(QTest::qWaitForWindowActive(dialog));
@@ -268,7 +268,7 @@ class PaymentWindowTest : public QObject {
 
         // A second press handled while the first save is posting.
         bool saveEnabledMeanwhile = true;
-        std::string tokenMeanwhile = "?";
+        bool tokenMeanwhile = true;
         d->posting = [&](PosContext&, const SaleToPost& s) {
             w.posted.push_back(s);
             saveEnabledMeanwhile = d->btnSave->isEnabled();
@@ -281,11 +281,11 @@ class PaymentWindowTest : public QObject {
 
         QCOMPARE(w.posted.size(), size_t(1));
         QVERIFY(!saveEnabledMeanwhile);
-        QVERIFY(tokenMeanwhile.empty());
+        QVERIFY(!tokenMeanwhile);
         QVERIFY(!d->isVisible());
         QCOMPARE(d->result(), int(QDialog::Accepted));
         QVERIFY(d->posted());
-        QVERIFY(w.store.session.settleToken.empty());
+        QVERIFY(!w.store.session.settleToken);
         QVERIFY(w.shown().empty());
         const SaleToPost& s = w.posted[0];
         QCOMPARE(qs(s.number), QString("XS240615001"));
@@ -305,14 +305,14 @@ class PaymentWindowTest : public QObject {
 
     void escClosesWithoutSaving() {
         Window w;
-        std::string tokenWhileOpen;
+        bool tokenWhileOpen = false;
         QTimer::singleShot(0, [&] {
             tokenWhileOpen = w.store.session.settleToken;
             QTest::keyClick(w.dialog->tfkje, Qt::Key_Escape);
         });
         QVERIFY(!w.dialog->settle(w.sale));
-        QCOMPARE(qs(tokenWhileOpen), QString("1"));
-        QVERIFY(w.store.session.settleToken.empty());
+        QVERIFY(tokenWhileOpen);
+        QVERIFY(!w.store.session.settleToken);
         QCOMPARE(w.dialog->result(), int(QDialog::Rejected));
 
         QTimer::singleShot(0, [&] { QTest::mouseClick(w.dialog->btnExit, Qt::LeftButton); });
@@ -331,7 +331,7 @@ class PaymentWindowTest : public QObject {
                 QTest::keyClick(w.dialog->tfkje, Qt::Key_Escape);  // not while posting
                 throw DbError("UNIQUE constraint failed: JXC_POSXSD.ID");
             }
-            if (attempts == 2) throw PostingRefused("没有营业员，不能结账！");
+            if (attempts == 2) throw Refusal("没有营业员，不能结账！");
             // The posting rolled back: the cashier is told why and may try again.
             if (attempts == 3)
                 throw DbError(StoreErrorKind::DiskFull, "database or disk is full", w.store.path());
@@ -360,7 +360,7 @@ class PaymentWindowTest : public QObject {
             QCOMPARE(w.store.messages.shown()[0].icon, f.icon);
             QVERIFY(d->isVisible());
             QVERIFY(d->btnSave->isEnabled());
-            QCOMPARE(qs(w.store.session.settleToken), QString("1"));
+            QVERIFY(w.store.session.settleToken);
             QVERIFY(!d->posted());
         }
 
@@ -381,7 +381,7 @@ class PaymentWindowTest : public QObject {
         w.dialog->posting = [&](PosContext& ctx, const SaleToPost& s) {
             if (s.card > Money::yuan(20)) {
                 ctx.session.memberBalance = "20";
-                throw PostingRefused(kCardBalanceShortMessage);
+                throw Refusal(kCardBalanceShortMessage);
             }
             w.posted.push_back(s);
             return s.number;
