@@ -9,30 +9,19 @@
 #include "sales/lineChecks.h"
 #include "sales/saleScreen.h"
 #include "support/reportGolden.h"
+#include "support/saleOnScreen.h"
 #include "support/testStore.h"
 
 namespace pos::test {
 namespace {
-
-class NoRegistration : public RegistrationPrompt {
-  public:
-    BuyerRegistration ask() override { return {}; }
-};
 
 struct Tenders {
     double cash = 0, wechat = 0, bank = 0, alipay = 0;
     std::string change = "0";
 };
 
-class ReceiptTest : public ::testing::Test {
+class ReceiptTest : public SaleOnScreen {
   protected:
-    void SetUp() override {
-        loadSystemParameters(store.ctx, {});
-        ASSERT_EQ(ResetOutcome::Ready, screen.setInitValue(""));
-    }
-    void scan(const std::string& code) {
-        ASSERT_EQ(LookupOutcome::Added, screen.setFilterGoods(code, prompt)) << code;
-    }
     SaleToPost sale(const Tenders& t) {
         SaleToPost s;
         s.number = screen.saleNumber;
@@ -57,11 +46,6 @@ class ReceiptTest : public ::testing::Test {
     ReceiptDocument receipt(const std::string& number, int copies) {
         return printReceipt(store.ctx, number, copies, kTemplateDir);
     }
-
-    TestStore store;
-    NoCustomerDisplay display;
-    NoRegistration prompt;
-    SaleScreen screen{store.ctx, display};
 };
 
 TEST_F(ReceiptTest, PaymentMethodNamesTheTenderOrACombination) {

@@ -9,6 +9,7 @@
 #include "sales/heldSales.h"
 #include "sales/lineChecks.h"
 #include "sales/saleScreen.h"
+#include "support/saleOnScreen.h"
 #include "support/testStore.h"
 
 namespace pos::test {
@@ -18,11 +19,6 @@ constexpr const char* kTestStrips = "2001000000104";   // 血糖试纸 89.00
 constexpr const char* kThermometer = "2001000000111";  // 电子体温计 25.00
 constexpr const char* kSwabs = "2001000000128";        // 医用棉签 3.00
 constexpr const char* kLiNa = "100003";                // member 8800002, 金卡会员 at 0.9
-
-class NoRegistration : public RegistrationPrompt {
-  public:
-    BuyerRegistration ask() override { return {}; }
-};
 
 // Records on two days: yesterday's last sale at 23:59:59, then today a sale
 // without member, a held sale and a sale to 李娜.

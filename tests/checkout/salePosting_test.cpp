@@ -8,25 +8,14 @@
 #include "sales/customerDisplay.h"
 #include "sales/lineChecks.h"
 #include "sales/saleScreen.h"
+#include "support/saleOnScreen.h"
 #include "support/testStore.h"
 
 namespace pos::test {
 namespace {
 
-class NoRegistration : public RegistrationPrompt {
-  public:
-    BuyerRegistration ask() override { return {}; }
-};
-
-class SalePostingTest : public ::testing::Test {
+class SalePostingTest : public SaleOnScreen {
   protected:
-    void SetUp() override {
-        loadSystemParameters(store.ctx, {});
-        ASSERT_EQ(ResetOutcome::Ready, screen.setInitValue(""));
-    }
-    void scan(const std::string& code) {
-        ASSERT_EQ(LookupOutcome::Added, screen.setFilterGoods(code, prompt)) << code;
-    }
     SaleToPost sale(double cash, double roundingOff = 0) {
         SaleToPost s;
         s.number = screen.saleNumber;
@@ -50,11 +39,6 @@ class SalePostingTest : public ::testing::Test {
              " batches=" + v("select sum(t_sl) from jxc_tkc");
         return r;
     }
-
-    TestStore store;
-    NoCustomerDisplay display;
-    NoRegistration prompt;
-    SaleScreen screen{store.ctx, display};
 };
 
 TEST_F(SalePostingTest, ASalePostsTheRecordTheDocumentAndTheLedgers) {

@@ -8,6 +8,7 @@
 #include "sales/customerDisplay.h"
 #include "sales/lineChecks.h"
 #include "sales/saleScreen.h"
+#include "support/saleOnScreen.h"
 #include "support/testStore.h"
 
 namespace pos::test {
@@ -16,21 +17,8 @@ namespace {
 constexpr const char* kTestStrips = "2001000000104";  // 血糖试纸 89.00
 constexpr const char* kSwabs = "2001000000128";       // 医用棉签 3.00
 
-class NoRegistration : public RegistrationPrompt {
-  public:
-    BuyerRegistration ask() override { return {}; }
-};
-
-class HeldSalesTest : public ::testing::Test {
+class HeldSalesTest : public SaleOnScreen {
   protected:
-    void SetUp() override {
-        loadSystemParameters(store.ctx, {});
-        ASSERT_EQ(ResetOutcome::Ready, screen.setInitValue(""));
-    }
-
-    void scan(const std::string& code) {
-        ASSERT_EQ(LookupOutcome::Added, screen.setFilterGoods(code, prompt));
-    }
     // The member 李娜 (8800002, 金卡会员 at 0.9, balance 1250) as the member selection attaches
     // her.
     void attachMember() {
@@ -88,11 +76,6 @@ class HeldSalesTest : public ::testing::Test {
             return recallHeldSale(store.ctx, screen);
         };
     }
-
-    TestStore store;
-    NoCustomerDisplay display;
-    NoRegistration prompt;
-    SaleScreen screen{store.ctx, display};
 };
 
 TEST_F(HeldSalesTest, AHeldSaleComesBackWithItsAmountsMemberAndTaxReset) {
