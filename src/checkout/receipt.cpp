@@ -8,22 +8,24 @@
 #include "database/sqlText.h"
 #include "database/systemParameters.h"
 #include "database/value.h"
+#include "document/workingDocument.h"
 
 namespace pos {
 namespace {
 
-// The payment method: one tender names itself, two or more are 联合结账.
-std::string paymentMethodText(const Query& q) {
+// The payment method: one tender names itself, two or more are 联合结账. A
+// return's tenders are negative: `sign` -1 names what it refunded.
+std::string paymentMethodText(const Query& q, double sign) {
+    auto used = [&](const char* column) { return sign * numberOrZero(q.fieldText(column)) > 0; };
     std::string text;
-    if (numberOrZero(q.fieldText("pos_xj")) > 0) text = "现金结账";
-    if (numberOrZero(q.fieldText("pos_czk")) > 0) text = text.empty() ? "储值卡结账" : "联合结账";
+    if (used("pos_xj")) text = "现金结账";
+    if (used("pos_czk")) text = text.empty() ? "储值卡结账" : "联合结账";
     const std::pair<const char*, const char*> others[] = {{"pos_yhk", "银行卡结账"},
                                                           {"pos_djq", "医保卡结账"},
                                                           {"pos_wxje", "微信结账"},
                                                           {"pos_zfbje", "支付宝结账"}};
     for (const auto& [column, own] : others)
-        if (numberOrZero(q.fieldText(column)) > 0 && text != "联合结账")
-            text = text.empty() ? own : "联合结账";
+        if (used(column) && text != "联合结账") text = text.empty() ? own : "联合结账";
     return text;
 }
 
@@ -35,7 +37,10 @@ ReceiptDocument printReceipt(PosContext& ctx, const std::string& number, int cop
     const PrintSettings settings = loadPrintSettings(ctx);
     ReceiptDocument doc;
     doc.width = settings.paperWidth == 0 ? kCells58mm : kCells80mm;
-    doc.templateName = copies < 0 ? "pospjd" : settings.paperWidth == 0 ? "posxp58" : "posxp";
+    // A return record (its number's prefix) prints the return receipt.
+    const bool isReturn = number.rfind(kReturnDocument.prefix, 0) == 0;
+    const std::string till = isReturn ? "posth" : "posxp";
+    doc.templateName = copies < 0 ? "pospjd" : settings.paperWidth == 0 ? till + "58" : till;
     doc.templatePath = folder + doc.templateName + kReportExtension;
     doc.preview = settings.preview;
     doc.copies = copies < 0 ? 1 : copies;
@@ -74,7 +79,12 @@ ReceiptDocument printReceipt(PosContext& ctx, const std::string& number, int cop
     report.setVariable("zlje", q.fieldFloat("pos_zlje") > 0 ? q.fieldText("pos_zlje") : "");
     report.setVariable("yf", q.isEmpty() ? "" : amountInCapitals(q.fieldText("pos_yfje")));
     report.setVariable("sf", q.isEmpty() ? "" : amountInCapitals(q.fieldText("pos_sfje")));
-    report.setVariable("zffs", q.isEmpty() ? "" : paymentMethodText(q));
+    report.setVariable("zffs", q.isEmpty() ? "" : paymentMethodText(q, isReturn ? -1 : 1));
+    if (isReturn) {  // what a return gives back, as a positive amount
+        const Money refund = -Money::fromText(q.fieldText("pos_yfje"));
+        report.setVariable("thje", refund.toText());
+        report.setVariable("thdx", amountInCapitals(refund.toText()));
+    }
     report.setVariable("uName", q.fieldText("u_name"));
     report.setVariable("bcjf", hasMember ? q.fieldText("pos_bcjf") : "");
     report.setVariable("zjf", hasMember ? q.fieldText("zjf") : "");

@@ -18,7 +18,7 @@ namespace pos {
 struct PosContext;
 
 struct ReceiptDocument {
-    std::string templateName;  // posxp, posxp58 or pospjd
+    std::string templateName;  // posxp, posxp58, posth (a return), posth58 or pospjd
     std::string templatePath;
     int width = kCells80mm;  // cells: 32 on 58 mm paper, 48 on 80 mm
     bool preview = false;    // the shop previews instead of printing (pp_bzxx)
@@ -29,7 +29,8 @@ struct ReceiptDocument {
     ReportTable lines;
 };
 
-// The document of POS record `number`. copies ≥ 1: the till receipt that many
+// The document of POS record `number` (a return record prints the return
+// receipt, with the refund "thje" and its capitals "thdx"). copies ≥ 1: the till receipt that many
 // times; 0: none (a preview still shows it when the shop previews); < 0: the
 // spectacles order slip, once, whatever the paper width. Templates are read
 // from `folder` (the report folder beside the program unless given).

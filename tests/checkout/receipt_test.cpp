@@ -219,5 +219,61 @@ TEST_F(ReceiptTest, DemoSaleReceipts) {
     }
 }
 
+// A return record prints the return receipt: the refund as a positive amount
+// and how it went back; the lines as the record holds them (negative).
+TEST_F(ReceiptTest, AReturnRecordPrintsTheReturnReceipt) {
+    scan("2001000000111");  // 电子体温计 25
+    scan("2001000000128");  // 医用棉签 3
+    scan("2001000000142");  // 保温杯 59
+    SaleToPost s = sale({.cash = 87});
+    s.memberNumber = "8800001";
+    const std::string n = postSale(store.ctx, s);
+    // The negative record a return of the thermometer and the swabs writes.
+    const std::string r = "XT24061510001";
+    store.db.execSql(
+        "insert into jxc_posxsd (gl_djh,hy_sn,kh_sn,ck_sn,u_sn,pos_xsrq,pos_yfje,pos_sfje,"
+        "pos_mlje,pos_yhje,pos_yhzkje,a_name,pos_note,pos_zffs,pos_xj,pos_czk,pos_yhk,pos_djq,"
+        "pos_wxje,pos_zfbje,pos_zlje,pos_zjf,pos_bcjf,pos_jfye) select '" +
+        r +
+        "',hy_sn,kh_sn,ck_sn,u_sn,'2024-06-15 11:00:00',-28,-28,0,0,0,a_name,'',1,-20,-8,0,0,0,"
+        "0,'0',0,0,0 from jxc_posxsd where gl_djh='" +
+        n + "'");
+    store.db.execSql(
+        "insert into jxc_posxssp (gl_djh,g_sn,pos_dj,pos_sl,pos_zje,pos_dzl,pos_zhje,a_name,"
+        "t_yxq,t_ph,t_mjph,t_scrq,pos_cbj,pos_zcb,pos_lsj,pos_zsl,dw_name,g_sptm,g_zhxs,t_zp,"
+        "g_tmbz) select '" +
+        r +
+        "',g_sn,pos_dj,-pos_sl,-pos_zje,pos_dzl,-pos_zhje,a_name,t_yxq,t_ph,t_mjph,t_scrq,"
+        "pos_cbj,-pos_zcb,pos_lsj,-pos_zsl,dw_name,g_sptm,g_zhxs,t_zp,g_tmbz from jxc_posxssp "
+        "where gl_djh='" +
+        n + "' and g_sn in ('10000011','10000012') order by id");
+
+    const ReceiptDocument sold = receipt(n, 1);
+    EXPECT_EQ("posxp", sold.templateName);
+    EXPECT_EQ(0u, sold.variables.count("thje"));
+    const struct {
+        const char* folder;
+        const char* width;
+        const char* templateName;
+    } cases[] = {{"return_80", "1", "posth"}, {"return_58", "0", "posth58"}};
+    for (const auto& c : cases) {
+        store.db.execSql(std::string("update jxc_posprint set pp_kd=") + c.width);
+        const ReceiptDocument doc = receipt(r, 1);
+        EXPECT_EQ(c.templateName, doc.templateName);
+        EXPECT_EQ("28", doc.variables.at("thje"));
+        EXPECT_EQ("联合结账", doc.variables.at("zffs"));
+        ReportCase input{doc.templateName, doc.width, false, doc.variables, {}};
+        input.dataSets[kDataSet1] = doc.lines;
+        const std::filesystem::path dir = kReportGoldenDir / c.folder;
+        if (updatingGoldens()) {
+            writeGolden(dir / "input.txt", formatCase(input));
+            writeGolden(dir / "expected.txt", layoutText(doc.layout));
+            continue;
+        }
+        EXPECT_EQ(readGolden(dir / "input.txt"), formatCase(input)) << c.folder;
+        EXPECT_EQ(readGolden(dir / "expected.txt"), layoutText(doc.layout)) << c.folder;
+    }
+}
+
 }  // namespace
 }  // namespace pos::test
