@@ -7,6 +7,10 @@ namespace pos {
 
 class Query;
 
+// What a grid column holds, for the programs it is handed to (a spreadsheet):
+// the store gives every value as text, and a code must stay text.
+enum class ColumnKind { Text, Money, Quantity, Date, Number };
+
 // A read-only table model over an open query of the data module: the grids
 // bind to the bound queries through it. reload() after the query was opened
 // again.
@@ -16,6 +20,7 @@ class QueryModel : public QAbstractTableModel {
     struct Column {
         std::string caption;
         std::string field;
+        ColumnKind kind = ColumnKind::Text;
     };
 
     QueryModel(Query& query, std::vector<Column> columns, QObject* parent = nullptr);
@@ -23,6 +28,7 @@ class QueryModel : public QAbstractTableModel {
     void reload();
     int columnOf(const std::string& field) const;  // -1 when not shown
     const std::vector<Column>& gridColumns() const { return columns_; }
+    const Query& query() const { return query_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
