@@ -38,11 +38,6 @@ class RefundWindowTest : public QObject {
             dialog->show();
             QVERIFY(QTest::qWaitForWindowActive(dialog));
         }
-        std::vector<std::string> shown() const {
-            std::vector<std::string> texts;
-            for (const auto& s : store.messages.shown()) texts.push_back(s.text);
-            return texts;
-        }
     };
 
   private slots:
@@ -77,7 +72,7 @@ class RefundWindowTest : public QObject {
         retype(d->tfkje, "20");
         QCOMPARE(d->zlje->text(), QString("-15.50"));
         QTest::keyClick(d->tfkje, Qt::Key_F5);
-        QCOMPARE(w.shown(), std::vector<std::string>{kShortPaymentMessage});
+        QCOMPARE(w.store.messages.texts(), std::vector<std::string>{kShortPaymentMessage});
         QCOMPARE(w.store.messages.shown()[0].caption, std::string("系统提示"));
         QVERIFY(d->isVisible());
         QVERIFY(!d->result());
