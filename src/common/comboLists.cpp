@@ -104,12 +104,15 @@ std::string getComboValue(const ComboItems& items, int index) {
 }
 
 ComboItems operatorWarehouses(PosContext& ctx) {
+    const std::string bound = boundWarehouseCondition(ctx);
+    if (bound.empty()) return fillCodeCombo(ctx, "jxc_ckxx", "ck_name", "ck_sn", "id", "");
+    return fillCodeComboWhere(ctx, "jxc_ckxx", "ck_name", "ck_sn", "id", "where " + bound, "");
+}
+
+std::string boundWarehouseCondition(PosContext& ctx, const std::string& column) {
     const SessionState& s = ctx.session;
-    if (!ctx.params.operatorsBoundToWarehouses || s.roleCode == kAdministratorRole)
-        return fillCodeCombo(ctx, "jxc_ckxx", "ck_name", "ck_sn", "id", "");
-    return fillCodeComboWhere(
-        ctx, "jxc_ckxx", "ck_name", "ck_sn", "id",
-        "where ck_asn like " + sqlQuote("%" + likeLiteral(s.operatorCode) + "%"), "");
+    if (!ctx.params.operatorsBoundToWarehouses || s.roleCode == kAdministratorRole) return {};
+    return column + " like " + sqlQuote("%" + likeLiteral(s.operatorCode) + "%");
 }
 
 }  // namespace pos

@@ -59,4 +59,9 @@ std::string getComboValue(const ComboItems& items, int index);
 // those whose operator list (ck_asn) names the operator.
 ComboItems operatorWarehouses(PosContext& ctx);
 
+// The condition on a warehouse's operator list (`column`, ck_asn of
+// jxc_ckxx) that keeps the warehouses the logged-in operator is bound to;
+// empty when every warehouse is open to him.
+std::string boundWarehouseCondition(PosContext& ctx, const std::string& column = "ck_asn");
+
 }  // namespace pos

@@ -1,5 +1,6 @@
 #include "login/rights.h"
 
+#include "common/comboLists.h"
 #include "database/dataModule.h"
 #include "database/posContext.h"
 #include "database/sessionState.h"
@@ -10,11 +11,10 @@ namespace pos {
 
 bool hasRight(PosContext& ctx, const std::string& group, int position) {
     const SessionState& s = ctx.session;
-    if (ctx.params.operatorsBoundToWarehouses && s.roleCode != kAdministratorRole) {
-        std::string bound = ctx.db.getSqlValue("select ck_sn from jxc_ckxx where ck_asn like " +
-                                               sqlQuote("%" + likeLiteral(s.operatorCode) + "%"));
-        if (bound.empty()) return false;
-    }
+    const std::string bound = boundWarehouseCondition(ctx);
+    // An operator bound to warehouses needs at least one.
+    if (!bound.empty() && ctx.db.getSqlValue("select ck_sn from jxc_ckxx where " + bound).empty())
+        return false;
     std::string flags =
         ctx.db.getSqlValue("select " + group + " from jxc_role where r_sn=" + sqlQuote(s.roleCode));
     return position >= 1 && static_cast<size_t>(position) <= flags.size() &&

@@ -41,6 +41,12 @@ class ScriptedMessages : public MessageService {
 
     void answer(Answer a) { answers_.push_back(a); }
     const std::vector<Shown>& shown() const { return shown_; }
+    // The texts shown, in order.
+    std::vector<std::string> texts() const {
+        std::vector<std::string> t;
+        for (const Shown& s : shown_) t.push_back(s.text);
+        return t;
+    }
     void clear() {
         shown_.clear();
         answers_.clear();

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "checkout/salePosting.h"
 #include "sales/customerDisplay.h"
 #include "sales/lineChecks.h"
 #include "sales/saleScreen.h"
@@ -17,6 +18,19 @@ class NoRegistration : public RegistrationPrompt {
   public:
     BuyerRegistration ask() override { return {}; }
 };
+
+// Posts the sale on `screen` by the real posting, paid in cash, with its
+// member; the number it is in the books under.
+inline std::string postInCash(PosContext& ctx, const SaleScreen& screen) {
+    SaleToPost s;
+    s.number = screen.saleNumber;
+    s.amountDue = Money::fromText(screen.total);
+    s.cash = s.amountDue;
+    s.warehouse = screen.warehouseCode();
+    s.salesperson = screen.salespersonCode();
+    s.memberNumber = screen.member.number;
+    return postSale(ctx, s);
+}
 
 class SaleOnScreen : public ::testing::Test {
   protected:

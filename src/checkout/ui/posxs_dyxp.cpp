@@ -29,13 +29,6 @@ const std::vector<QueryModel::Column> kLineColumns = {
     {"商品编号", "g_sn"}, {"商品名称", "g_name"}, {"单价", "pos_dj"}, {"折扣", "pos_dzl"},
     {"折后单价", "dhdj"}, {"数量", "pos_sl"},     {"金额", "pos_zje"}};
 
-QDateEdit* dateEdit(QWidget* parent) {
-    auto* e = new QDateEdit(parent);
-    e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    e->setCalendarPopup(true);
-    return e;
-}
-
 }  // namespace
 
 TF_Posxs_Dyxp::TF_Posxs_Dyxp(PosContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
@@ -43,15 +36,11 @@ TF_Posxs_Dyxp::TF_Posxs_Dyxp(PosContext& ctx, QWidget* parent) : QDialog(parent)
     setModal(true);
     resize(900, 600);
 
-    date1 = dateEdit(this);
-    date2 = dateEdit(this);
-    btnDate = new QToolButton(this);
-    btnDate->setArrowType(Qt::DownArrow);
-    btnDate->setToolTip(QStringLiteral("选择日期范围"));
-    dateMenu = attachDateRangeMenu(*btnDate, ctx_.clock, [this](const DatePair& dates) {
-        setDateEdits(*date1, *date2, dates);
-        search();
-    });
+    const DateRangeBoxes dates = makeDateRangeBoxes(*this, ctx_.clock, [this] { search(); });
+    date1 = dates.from;
+    date2 = dates.to;
+    btnDate = dates.button;
+    dateMenu = dates.menu;
     btnSearch = new QPushButton(QStringLiteral("查询(F2)"), this);
     btnPrint = new QPushButton(QStringLiteral("打印F5"), this);
     btnSlip = new QPushButton(QStringLiteral("配镜单"), this);
@@ -60,10 +49,7 @@ TF_Posxs_Dyxp::TF_Posxs_Dyxp(PosContext& ctx, QWidget* parent) : QDialog(parent)
 
     auto* bar = new QHBoxLayout;
     bar->addWidget(new QLabel(QStringLiteral("查询日期："), this));
-    bar->addWidget(date1);
-    bar->addWidget(new QLabel(QStringLiteral("至"), this));
-    bar->addWidget(date2);
-    bar->addWidget(btnDate);
+    dates.addTo(*bar);
     bar->addSpacing(8);
     for (QPushButton* b : {btnSearch, btnPrint, btnSlip, btnExit}) bar->addWidget(b);
     bar->addStretch();

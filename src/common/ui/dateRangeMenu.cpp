@@ -1,7 +1,9 @@
 #include "common/ui/dateRangeMenu.h"
 
+#include <QBoxLayout>
 #include <QDate>
 #include <QDateEdit>
+#include <QLabel>
 #include <QToolButton>
 
 #include "platform/clock.h"
@@ -12,6 +14,13 @@ namespace {
 QDate toDate(const std::string& text) {
     return QDate::fromString(QString::fromStdString(text), QStringLiteral("yyyy-MM-dd"));
 }
+QDateEdit* dateEdit(QWidget& parent) {
+    auto* e = new QDateEdit(&parent);
+    e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    e->setCalendarPopup(true);
+    return e;
+}
+
 }  // namespace
 
 QMenu* makeDateRangeMenu(QWidget* parent, const Clock& clock,
@@ -40,6 +49,26 @@ void setDateEdits(QDateEdit& from, QDateEdit& to, const DatePair& dates) {
 
 std::string dateText(const QDateEdit& edit) {
     return edit.date().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+}
+
+DateRangeBoxes makeDateRangeBoxes(QWidget& parent, const Clock& clock,
+                                  std::function<void()> search) {
+    DateRangeBoxes boxes{dateEdit(parent), dateEdit(parent), new QToolButton(&parent), nullptr};
+    boxes.button->setArrowType(Qt::DownArrow);
+    boxes.button->setToolTip(QStringLiteral("选择日期范围"));
+    boxes.menu = attachDateRangeMenu(*boxes.button, clock,
+                                     [from = boxes.from, to = boxes.to, search](const DatePair& d) {
+                                         setDateEdits(*from, *to, d);
+                                         search();
+                                     });
+    return boxes;
+}
+
+void DateRangeBoxes::addTo(QBoxLayout& bar) const {
+    bar.addWidget(from);
+    bar.addWidget(new QLabel(QStringLiteral("至"), from->parentWidget()));
+    bar.addWidget(to);
+    bar.addWidget(button);
 }
 
 }  // namespace pos

@@ -7,6 +7,7 @@
 
 #include "common/dateRanges.h"
 
+class QBoxLayout;
 class QDateEdit;
 class QToolButton;
 
@@ -27,5 +28,18 @@ void setDateEdits(QDateEdit& from, QDateEdit& to, const DatePair& dates);
 
 // A date box's date as "yyyy-MM-dd".
 std::string dateText(const QDateEdit& edit);
+
+// The dates of a list dialog's search: two date boxes and the button that
+// drops the range menu; picking a range sets both boxes and searches.
+struct DateRangeBoxes {
+    QDateEdit* from;
+    QDateEdit* to;
+    QToolButton* button;
+    QMenu* menu;
+    // Adds "from 至 to" and the button to a search bar.
+    void addTo(QBoxLayout& bar) const;
+};
+DateRangeBoxes makeDateRangeBoxes(QWidget& parent, const Clock& clock,
+                                  std::function<void()> search);
 
 }  // namespace pos

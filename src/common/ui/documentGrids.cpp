@@ -28,7 +28,8 @@ DocumentGrids::DocumentGrids(QWidget& owner, Setup setup)
     listGrid->setModel(listModel);
     listFooter = new GridFooterBar(*listGrid, &owner);
     listFooter->setText(listModel->columnOf("gl_djh"), QStringLiteral("记录数："));
-    listFooter->setHighlighted(listModel->columnOf(setup_.listSum), true);
+    for (const char* sum : setup_.listSums)
+        listFooter->setHighlighted(listModel->columnOf(sum), true);
 
     caption = new QLabel(&owner);
     linesGrid = grid(owner);
@@ -58,7 +59,8 @@ void DocumentGrids::showList() {
     for (const char* field : {"gl_djh", "pos_xsrq"})
         listGrid->resizeColumnToContents(listModel->columnOf(field));
     listFooter->setText(listModel->columnOf("pos_xsrq"), QString::number(list.recordCount()));
-    listFooter->showSum(listModel->columnOf(setup_.listSum), list, setup_.listSum);
+    for (const char* sum : setup_.listSums)
+        listFooter->showSum(listModel->columnOf(sum), list, sum);
     showLines();
 }
 

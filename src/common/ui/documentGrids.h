@@ -23,9 +23,9 @@ struct SystemParameters;
 class DocumentGrids : public QObject {
   public:
     struct Setup {
-        Query* list = nullptr;  // document headers: gl_djh, pos_xsrq and `listSum`
+        Query* list = nullptr;  // document headers: gl_djh, pos_xsrq and `listSums`
         std::vector<QueryModel::Column> listColumns;
-        const char* listSum = "pos_yfje";
+        std::vector<const char*> listSums = {"pos_yfje"};
         Query* lines = nullptr;  // their lines: g_sn, g_name and `lineSums`
         std::vector<QueryModel::Column> lineColumns;
         std::vector<const char*> lineSums = {"pos_sl", "pos_zje"};

@@ -33,15 +33,6 @@ const std::vector<QueryModel::Column> kLineColumns = {
     {"折扣", "pos_dzl"},  {"折后价", "dhdj"},     {"数量", "pos_sl"},  {"金额", "pos_zje"},
     {"生产批号", "t_ph"}, {"有效期至", "t_yxq"}};
 
-// The member box swallows the characters that would disturb the search.
-
-QDateEdit* dateEdit(QWidget* parent) {
-    auto* e = new QDateEdit(parent);
-    e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    e->setCalendarPopup(true);
-    return e;
-}
-
 }  // namespace
 
 TF_Posxs_Jg::TF_Posxs_Jg(PosContext& ctx, SaleScreen& sale, QWidget* parent)
@@ -52,15 +43,11 @@ TF_Posxs_Jg::TF_Posxs_Jg(PosContext& ctx, SaleScreen& sale, QWidget* parent)
 
     hyxx = new QLineEdit(this);
     hyxx->setValidator(new RefusedCharacters(hyxx));
-    date1 = dateEdit(this);
-    date2 = dateEdit(this);
-    btnDate = new QToolButton(this);
-    btnDate->setArrowType(Qt::DownArrow);
-    btnDate->setToolTip(QStringLiteral("选择日期范围"));
-    dateMenu = attachDateRangeMenu(*btnDate, ctx_.clock, [this](const DatePair& dates) {
-        setDateEdits(*date1, *date2, dates);
-        search();
-    });
+    const DateRangeBoxes dates = makeDateRangeBoxes(*this, ctx_.clock, [this] { search(); });
+    date1 = dates.from;
+    date2 = dates.to;
+    btnDate = dates.button;
+    dateMenu = dates.menu;
     btnSearch = new QPushButton(QStringLiteral("查询(F2)"), this);
     btnRecall = new QPushButton(QStringLiteral("解挂F5"), this);
     btnDelete = new QPushButton(QStringLiteral("删除F3"), this);
@@ -78,10 +65,7 @@ TF_Posxs_Jg::TF_Posxs_Jg(PosContext& ctx, SaleScreen& sale, QWidget* parent)
     bar->addWidget(new QLabel(QStringLiteral("会员卡号/姓名："), this));
     bar->addWidget(hyxx, 1);
     bar->addWidget(new QLabel(QStringLiteral("挂单日期："), this));
-    bar->addWidget(date1);
-    bar->addWidget(new QLabel(QStringLiteral("至"), this));
-    bar->addWidget(date2);
-    bar->addWidget(btnDate);
+    dates.addTo(*bar);
     bar->addSpacing(8);
     for (QWidget* w :
          std::initializer_list<QWidget*>{btnSearch, btnRecall, btnDelete, btnPrint, btnExit})
