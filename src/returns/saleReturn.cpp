@@ -381,6 +381,10 @@ std::string SaleReturn::confirm(const RefundTenders& tenders) {
     db.execSql("update jxc_goodslist set gl_fdmc='99' where gl_djh=" + n);
     tx.commit();
 
+    // The lines are the posted return's now: nothing may confirm them again,
+    // even when starting the next return fails.
+    number_.clear();
+    sale_ = {};
     activate();
     return posted;
 }
