@@ -215,6 +215,18 @@ TEST_F(SaleReturnTest, AMemberSalePaidPartlyByCardReturned) {
     EXPECT_EQ("-10", v("select pos_bcjf from jxc_posxsd" + w));
 }
 
+// Starting a return clears what this operator left under its number (a till
+// closed without answering), never another operator's lines.
+TEST_F(SaleReturnTest, StartingAReturnClearsOnlyThisOperatorsLeftovers) {
+    const std::string n = ret.number();
+    store.db.execSql("insert into jxc_xsthsp (gl_djh,g_sn,a_name,th_sl) values ('" + n +
+                     "','10000012','收银员',1),('" + n + "','10000012','管理员',1)");
+    ret.activate();
+    EXPECT_EQ(n, ret.number());
+    EXPECT_FALSE(ret.hasLines());
+    EXPECT_EQ("管理员", v("select a_name from jxc_xsthsp where gl_djh='" + n + "'"));
+}
+
 // A failure late in the confirm (the stock month, the posting's last step)
 // leaves every table as it was and the lines for another try.
 TEST_F(SaleReturnTest, AFailureLateInTheConfirmLeavesNothing) {
