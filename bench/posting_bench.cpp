@@ -1,7 +1,8 @@
 // Measures the posting of a paid 20-line sale on a large store (100,000 goods,
 // 1,000,000 posted sale lines, 2,000 cash journal rows already today): the time
 // from confirm to committed, median and 99th percentile, and the statements
-// it sends; then again with a member attached who pays part by stored value.
+// it sends; then again with a member attached who pays part by stored value;
+// then the return of 10 lines of each sale without a member.
 // Target: 99th percentile under 100 ms.
 //
 //   bench/posting_bench [--store=PATH] [--sales=N]
@@ -24,6 +25,7 @@
 #include "members/memberAccount.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
+#include "returns/saleReturn.h"
 #include "sales/customerDisplay.h"
 #include "sales/saleScreen.h"
 
@@ -86,6 +88,7 @@ int main(int argc, char** argv) {
     // store alike. With a member (张伟, 8800001: points, reward, level,
     // instalments) 1 of each sale is paid from the stored value.
     Series plain, withMember, memberSteps;
+    std::vector<std::string> plainSales;
     for (int s = 0; s < 2 * sales; ++s) {
         const std::string member = s % 2 ? "8800001" : "";
         screen.setInitValue("");
@@ -106,6 +109,7 @@ int main(int argc, char** argv) {
         const std::string posted = pos::postSale(ctx, sale);
         posting.ms.push_back(msSince(t0));
         posting.statements.push_back(counter.statements - before);
+        if (member.empty()) plainSales.push_back(posted);
         if (!member.empty()) {
             // The member's steps alone, once more on the record just posted,
             // inside a transaction that is then rolled back (as in the
@@ -117,6 +121,24 @@ int main(int argc, char** argv) {
             memberSteps.ms.push_back(msSince(t1));
             memberSteps.statements.push_back(counter.statements - start);
         }
+    }
+
+    // Returns of 10 lines of each plain sale: from confirm to committed.
+    Series returns;
+    pos::SaleReturn saleReturn(ctx);
+    saleReturn.activate();
+    for (const std::string& sold : plainSales) {
+        if (saleReturn.setPosxsd(sold)) continue;
+        const std::string lines = "gl_djh='" + saleReturn.number() + "'";
+        db.execSql("delete from jxc_xsthsp where " + lines +
+                   " and id>(select min(id)+9 from jxc_xsthsp where " + lines + ")");
+        pos::RefundTenders refund;
+        refund.cash = saleReturn.refundTotal();
+        const long long before = counter.statements;
+        const auto t0 = Steady::now();
+        saleReturn.confirm(refund);
+        returns.ms.push_back(msSince(t0));
+        returns.statements.push_back(counter.statements - before);
     }
 
     std::printf("\nPosting of a 20-line sale (%d sales each; 2,000 cash journal rows today)\n",
@@ -132,7 +154,12 @@ int main(int argc, char** argv) {
     std::printf("The member's steps add %.2f ms at the median, %.2f ms at the 99th percentile\n",
                 withMember.percentile(0.5) - plain.percentile(0.5),
                 withMember.percentile(0.99) - plain.percentile(0.99));
-    const double worst = std::max(plain.percentile(0.99), withMember.percentile(0.99));
+    std::printf("Posting of a 10-line return (%zu returns)\n", returns.ms.size());
+    std::printf("  return       median %.2f ms   p99 %.2f ms   max %.2f ms   statements %s\n",
+                returns.percentile(0.5), returns.percentile(0.99), returns.max(),
+                returns.statementRange().c_str());
+    const double worst =
+        std::max({plain.percentile(0.99), withMember.percentile(0.99), returns.percentile(0.99)});
     std::printf("Target: 99th percentile under 100 ms: %s\n", worst < 100 ? "met" : "NOT MET");
     if (!tempDir.empty()) std::filesystem::remove_all(tempDir);
     return 0;

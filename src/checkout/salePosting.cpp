@@ -1,7 +1,10 @@
 #include "checkout/salePosting.h"
 
+#include <optional>
+
 #include "checkout/payment.h"
 #include "common/defaultLookups.h"
+#include "common/documentBooking.h"
 #include "common/numberFormats.h"
 #include "common/operationLog.h"
 #include "common/reservedCodes.h"
@@ -230,73 +233,28 @@ void postSaleDocument(PosContext& ctx, const std::string& number) {
     const std::string placeholder = sqlQuote(kPlaceholderGoods);
     Query& q = db.QuerySelect;
 
-    db.openSelect(
-        "select a.*,b.u_name,c.kh_name,d.ck_name from jxc_lsxsd a,jxc_user b,jxc_khxx c,"
-        "jxc_ckxx d where a.u_sn=b.u_sn and a.kh_sn=c.kh_sn and a.ck_sn=d.ck_sn and "
-        "a.gl_djh=" +
-        n);
     // Without its salesperson, customer or warehouse row the document would be
     // booked half: the sale is refused and, inside the posting, rolled back.
-    if (q.isEmpty())
+    const std::optional<BookedDocument> header =
+        readBookedDocument(ctx, "jxc_lsxsd", "ls_", number);
+    if (!header)
         throw Refusal(
             "该单据的导购员、客户或仓库资料不存在，不能结账！\r\n\r\n请选择导购员后重新结账。");
-    std::string due = orZero(q.fieldText("ls_yfje")), paid = orZero(q.fieldText("ls_sfje"));
-    const std::string invoiced = orZero(q.fieldText("ls_fpje")), invoiceNo = q.fieldText("ls_fpno");
-    const std::string customer = q.fieldText("kh_sn"), salesperson = q.fieldText("u_sn");
-    const std::string warehouse = q.fieldText("ck_sn"), salespersonName = q.fieldText("u_name");
-    const std::string customerName = q.fieldText("kh_name"), warehouseName = q.fieldText("ck_name");
-    const std::string account = q.fieldText("ls_kmmc"), note = q.fieldText("ls_note");
-    const std::string date = q.fieldText("ls_xsrq"), settlement = q.fieldText("ls_jsfs");
-    q.close();
+    const BookedDocument& h = *header;
+    const std::string& warehouse = h.warehouse;
+    const std::string& date = h.date;
 
-    // Cash journal, with bound values.
-    db.backend().insertRow("jxc_xjyh", {{"xj_rq", Value::text(date)},
-                                        {"gl_djh", Value::text(number)},
-                                        {"xj_dlx", Value::text("商品销售")},
-                                        {"xj_je", Value::real(Value::text(paid).asFloat())},
-                                        {"u_name", Value::text(salespersonName)},
-                                        {"ghs_name", Value::text(customerName)},
-                                        {"ghs_sn", Value::text(customer)},
-                                        {"ck_name", Value::text(warehouseName)},
-                                        {"xj_kmmc", Value::text(account)},
-                                        {"xj_note", Value::text(note)},
-                                        {"a_name", Value::text(op)},
-                                        {"xj_chk", Value::text("1")},
-                                        {"xj_ljje", Value::real(0)}});
-    recalcCashJournal(ctx, account, date);
+    bookCashJournal(ctx, h, kSaleBooking);
 
     // Customer account: a sale settled at once adds nothing to the balance.
-    double balance = Value::text(orZero(getLastBalance(ctx, customer, date))).asFloat();
-    if (settlement != "0")
-        balance += Value::text(due).asFloat() - Value::text(paid).asFloat();
+    std::string due = h.due;
+    double balance = Value::text(orZero(getLastBalance(ctx, h.customer, date))).asFloat();
+    if (h.settlement != "0")
+        balance += Value::text(due).asFloat() - Value::text(h.paid).asFloat();
     else
-        due = paid;
-    db.execSql(
-        "insert into jxc_ysyfk (k_ghskh,a_name,u_sn,k_fkfs,k_sfje,k_yhje,k_qcje,k_ljje,"
-        "k_yfje,k_type,k_djlx,k_djtxt,k_note,k_flag,k_rq,gl_djh) values (" +
-        sqlQuote(customer) + "," + sqlQuote(op) + "," + sqlQuote(salesperson) + "," +
-        sqlQuote(account) + "," + paid + ",0,0," + sqlNumber(balance) + "," + due +
-        ",'kh','XS','商品销售单'," + sqlQuote(note) + ",1," + sqlQuote(date) + "," + n + ")");
-    recalcBalances(ctx, customer, date);
-
-    if (p.invoiceRegister) {
-        double invoiceBalance =
-            Value::text(orZero(getLastInvoiceBalance(ctx, customer, date))).asFloat();
-        if (settlement != "0")
-            invoiceBalance += Value::text(due).asFloat() - Value::text(invoiced).asFloat();
-        else
-            due = paid;
-        db.execSql(
-            "insert into jxc_fpdjb (fp_ghskh,a_name,u_sn,fp_sfje,fp_qcje,fp_ljje,fp_yfje,"
-            "fp_kpje,fp_no,fp_type,fp_djlx,fp_djtxt,fp_note,fp_flag,fp_rq,gl_djh,fp_check,"
-            "fp_checker,fp_chkrq) values (" +
-            sqlQuote(customer) + "," + sqlQuote(op) + "," + sqlQuote(salesperson) + "," + paid +
-            ",0," + sqlNumber(invoiceBalance) + "," + due + "," + invoiced + "," +
-            sqlQuote(invoiceNo) + ",'kh','XS','商品销售单'," + sqlQuote(note) + ",1," +
-            sqlQuote(date) + "," + n + ",1," + sqlQuote(op) + "," + sqlQuote(date.substr(0, 10)) +
-            ")");
-        recalcInvoiceBalances(ctx, customer, date);
-    }
+        due = h.paid;
+    bookCustomerAccount(ctx, h, kSaleBooking, due, balance);
+    if (p.invoiceRegister) bookInvoiceRegister(ctx, h, kSaleBooking, due);
 
     if (!p.deliveredSeparately) db.execSql("update jxc_lsxssp set ls_cksl=ls_sl where " + mine);
     db.execSql("update jxc_lsxssp set id2=id,ls_qxsl=0 where " + mine);

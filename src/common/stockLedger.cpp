@@ -180,7 +180,8 @@ void takeOutOfStock(PosContext& ctx, const std::string& warehouse, const StockOu
     db.execSql("update jxc_goods set g_kc=g_kc-(" + delivered + ")" +
                (sale ? ",g_xspl=g_xspl+1" : "") + " where g_sn=" + g);
     recalcGoodsList(ctx, out.ledgerRow);
-    if (out.byBatch && Value::text(delivered).asFloat() > 0)
+    // A negative quantity (a return) puts the goods back into their batch.
+    if (out.byBatch && Value::text(delivered).asFloat() != 0)
         deductBatchStock(ctx, out.goods, warehouse, qty, out.expiry, out.batch,
                          out.sterilisationBatch, out.productionDate);
 }

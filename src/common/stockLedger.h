@@ -60,8 +60,9 @@ struct StockOut {
 
 // Takes `out` out of the warehouse's stock (jxc_kcsp, made when missing), the
 // goods' stock (g_kc) and, by batch, the batch stock, and recomputes the
-// ledger from its row on. A sale also counts its quantity sold and the goods'
-// number of sales. Uses QueryTmp and QueryTmp2, so a posting may iterate its
+// ledger from its row on; negative quantities (a return) put the goods back.
+// A sale or return also counts its quantity sold and the goods' number of
+// sales. Uses QueryTmp and QueryTmp2, so a posting may iterate its
 // ledger rows on QuerySelect.
 void takeOutOfStock(PosContext& ctx, const std::string& warehouse, const StockOut& out, bool sale);
 

@@ -8,7 +8,9 @@
 #include "sales/customerDisplay.h"
 #include "sales/lineChecks.h"
 #include "sales/saleScreen.h"
+#include "support/memberOnStore.h"
 #include "support/saleOnScreen.h"
+#include "support/secondTill.h"
 #include "support/testStore.h"
 
 namespace pos::test {
@@ -200,45 +202,6 @@ TEST_F(SalePostingTest, APaymentThatDoesNotMatchTheLinesIsRefused) {
     }
 }
 
-// The member's account and points settings as the member tests know them:
-// 张伟 (8800001) with 995 accumulated points, 5 carried, stored value 300, in
-// a bonus group that gives 1 per 50, and one monthly instalment due.
-void setUpMember(TestStore& store) {
-    TF_DataModule& db = store.db;
-    db.execSql("delete from jxc_hyfl");
-    db.execSql(
-        "insert into jxc_hyfl (hl_sn,hl_name,hl_zk,hl_jfxx,hl_jfsx) values "
-        "('01','普通会员',1,0,999),('02','银卡会员',0.95,1000,4999)");
-    db.execSql("delete from jxc_hyyh where hh_sn='T5'");
-    db.execSql(
-        "insert into jxc_hyyh (hh_sn,hh_name,hh_zl,hh_yh1,hh_yh2,hh_yh3) values "
-        "('T5','消费满50返1元',1,1,50,1)");
-    db.execSql("delete from jxc_hyxf where hy_sn='100002'");
-    db.execSql(
-        "insert into jxc_hyxf (gl_djh,hy_sn,xf_zsrq,hs_zsfs,hs_myje,hs_zsje) values "
-        "('XF24050110001','100002','2024-05-01',2,10,50)");
-    db.execSql(
-        "update jxc_hyxx set hy_jf=980,hy_zjf=995,hy_zhje=300,hy_zje=12805.5,hy_cs=46,hy_ye=5,"
-        "hl_sn='01',hh_sn='T5',hy_sj=1,hy_sr='1985-03-12' where hy_sn='100002'");
-    SystemParameters& p = store.params;
-    p.jf_mfje = "10";
-    p.jf_jfgz = "1";
-    p.jf_yelj = "1";
-    p.jf_srjfbs = "2";
-    p.jf_srjflx = "0";
-    p.jf_dbjf = "0";
-    p.cs_tjcyjf = "1";
-    decodeSettings(p);
-}
-
-std::string memberRow(TestStore& store) {
-    std::string r;
-    for (const char* c : {"hy_jf", "hy_zjf", "hy_zje", "hy_cs", "hy_zhje", "hy_ye", "hl_sn"})
-        r += (r.empty() ? "" : "|") +
-             store.value(std::string("select ") + c + " from jxc_hyxx where hy_sn='100002'");
-    return r;
-}
-
 // 张伟 pays 139 with 50 from his stored value and 89 in cash. The test strips
 // earn their 5 fixed points; the two thermometers and 5 carried, 55, earn 5
 // more and a reward of 1; the instalment releases 10; the card takes 50; 1005
@@ -340,26 +303,6 @@ TEST_F(SalePostingTest, AFailureInTheMemberPostingLeavesNothing) {
     postSale(store.ctx, s);
     EXPECT_EQ("990|1005|12944.5|47|261|4|02", memberRow(store));
 }
-
-// A second till on the same store file, with an operator of its own.
-struct Till {
-    explicit Till(TestStore& store, const std::string& operatorName)
-        : db(store.clock, ""), ctx{db, session, params, store.clock, messages} {
-        db.openPath(store.path());
-        session.operatorName = operatorName;
-        session.roleCode = "100001";
-        loadSystemParameters(ctx, {});
-    }
-    ~Till() { db.backend().close(); }
-    SessionState session;
-    SystemParameters params;
-    ScriptedMessages messages;
-    TF_DataModule db;
-    PosContext ctx;
-    NoCustomerDisplay display;
-    NoRegistration prompt;
-    SaleScreen screen{ctx, display};
-};
 
 // The line edit panel's total shows this till's lines only, whatever another
 // till enters under the same number.

@@ -253,6 +253,50 @@ TEST_F(StockLedger, BatchStock) {
     EXPECT_EQ("4 21", tkc());
 }
 
+// A sale takes its batch out, a sale delivered later leaves the shelf and the
+// batch alone, a return (negative quantities) puts the goods back into the
+// warehouse and its batch, recreating the rows that no longer exist.
+TEST_F(StockLedger, TakingOutOfStockAndPuttingBack) {
+    store.db.execSql("insert into jxc_goods (g_sn,g_kc,g_xspl) values ('G1',10,0)");
+    store.db.execSql(
+        "insert into jxc_kcsp (ck_sn,g_sn,kc_sl,kc_zsl,kc_xssl,kc_cbj) values "
+        "('01','G1',10,10,0,5)");
+    store.db.execSql(
+        "insert into jxc_tkc (g_sn,ck_sn,t_ph,t_yxq,t_scrq,t_mjph,t_sl) values "
+        "('G1','01','B1','2026-01-01','2024-01-01','',10)");
+    auto state = [&] {
+        return fields("jxc_kcsp", "ck_sn='01' and g_sn='G1'", {"kc_sl", "kc_zsl", "kc_xssl"}) +
+               " | " + fields("jxc_goods", "g_sn='G1'", {"g_kc", "g_xspl"}) + " | " +
+               fields("jxc_tkc", "g_sn='G1' and t_ph='B1'", {"count(*)", "sum(t_sl)"});
+    };
+    auto take = [&](const char* quantity, const char* delivered) {
+        const std::string row = goodsRow("xs", "G1", "2024-06-15", std::stod(quantity));
+        StockOut out{row,  "G1",         quantity, delivered, "5",
+                     true, "2026-01-01", "B1",     "",        "2024-01-01"};
+        takeOutOfStock(ctx, "01", out, true);
+    };
+    struct Case {
+        const char* quantity;
+        const char* delivered;
+        const char* after;
+    } cases[] = {
+        {"3", "3", "7 7 3 | 7 1 | 1 7"},    // a sale
+        {"2", "0", "7 5 5 | 7 2 | 1 7"},    // delivered later: the shelf keeps it
+        {"-2", "-2", "9 7 3 | 9 3 | 1 9"},  // a return
+    };
+    for (const Case& c : cases) {
+        take(c.quantity, c.delivered);
+        EXPECT_EQ(c.after, state()) << c.quantity << "/" << c.delivered;
+    }
+
+    // A return whose warehouse row and batch are gone makes both again.
+    store.db.execSql("delete from jxc_kcsp");
+    store.db.execSql("delete from jxc_tkc");
+    take("-2", "-2");
+    EXPECT_EQ("2 2 -2 | 11 4 | 1 2", state());
+    EXPECT_EQ("5", store.value("select kc_cbj from jxc_kcsp where g_sn='G1'"));
+}
+
 // ---------------------------------------------------------------------------
 // Monthly stock totals
 
