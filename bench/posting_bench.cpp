@@ -132,8 +132,8 @@ int main(int argc, char** argv) {
         const std::string lines = "gl_djh='" + saleReturn.number() + "'";
         db.execSql("delete from jxc_xsthsp where " + lines +
                    " and id>(select min(id)+9 from jxc_xsthsp where " + lines + ")");
-        pos::RefundTenders refund;
-        refund.cash = saleReturn.refundTotal();
+        pos::RefundResult refund;
+        refund.tenders[static_cast<size_t>(pos::Tender::Cash)] = saleReturn.refundTotal();
         const long long before = counter.statements;
         const auto t0 = Steady::now();
         saleReturn.confirm(refund);

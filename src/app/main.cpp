@@ -10,6 +10,7 @@
 #include "platform/programDir.h"
 #include "platform/singleInstance.h"
 #include "platform/ui/qtMessages.h"
+#include "returns/ui/tillReturns.h"
 #include "sales/ui/posMainForm.h"
 
 int main(int argc, char** argv) {
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     pos::TF_DataModule db(clock, pos::programDirectory() + "data/");
     pos::PosContext ctx{db, session, params, clock, messages};
     pos::TF_PosMainForm mainForm(ctx, pos::makeTillCheckout(ctx));
+    mainForm.setReturns(pos::makeTillReturns(ctx));
     try {
         db.connectDatabase(pos::kStoreFileName);
         // The window is hidden until the start-up sequence shows it, so a run

@@ -169,12 +169,15 @@ void checkStillReturnable(PosContext& ctx, const ReturnedSale& sale, const std::
 
 // The refund as it may be paid out: no negative tender, the stored value only
 // to the sale's member and never more than the refund, all of it covered.
-Money checkRefund(const RefundTenders& t, const ReturnedSale& sale, Money total) {
-    for (Money m : {t.cash, t.card, t.bank, t.insurance, t.wechat, t.alipay})
+Money checkRefund(const RefundResult& t, const ReturnedSale& sale, Money total) {
+    Money paid;
+    for (Money m : t.tenders) {
         if (m < Money()) throw Refusal(kNegativeTenderMessage);
-    if (!t.card.isZero() && sale.member.empty()) throw Refusal(kCardRefundWithoutMemberMessage);
-    if (t.card > total) throw Refusal(kCardRefundAboveTotalMessage);
-    const Money paid = t.cash + t.card + t.bank + t.insurance + t.wechat + t.alipay;
+        paid += m;
+    }
+    const Money card = t.tender(Tender::Card);
+    if (!card.isZero() && sale.member.empty()) throw Refusal(kCardRefundWithoutMemberMessage);
+    if (card > total) throw Refusal(kCardRefundAboveTotalMessage);
     if (paid < total) throw Refusal(kRefundShortMessage);
     return paid - total;
 }
@@ -293,7 +296,7 @@ Money SaleReturn::refundTotal() {
     return refundTotalOfLines(ctx_, WorkingDocument(ctx_, kReturnDocument, number_).lines());
 }
 
-std::string SaleReturn::confirm(const RefundTenders& tenders) {
+std::string SaleReturn::confirm(const RefundResult& tenders) {
     TF_DataModule& db = ctx_.db;
     const LocalDateTime now = ctx_.clock.now();
     const std::string today = now.date(), op = ctx_.session.operatorName;
@@ -342,12 +345,12 @@ std::string SaleReturn::confirm(const RefundTenders& tenders) {
     real("pos_yhzkje", discount);
     text("pos_note", trimBlanks(tenders.note));
     integer("pos_zffs", 1);
-    real("pos_xj", -tenders.cash);
-    real("pos_czk", -tenders.card);
-    real("pos_yhk", -tenders.bank);
-    real("pos_djq", -tenders.insurance);
-    real("pos_wxje", -tenders.wechat);
-    real("pos_zfbje", -tenders.alipay);
+    real("pos_xj", -tenders.tender(Tender::Cash));
+    real("pos_czk", -tenders.tender(Tender::Card));
+    real("pos_yhk", -tenders.tender(Tender::Bank));
+    real("pos_djq", -tenders.tender(Tender::Insurance));
+    real("pos_wxje", -tenders.tender(Tender::Wechat));
+    real("pos_zfbje", -tenders.tender(Tender::Alipay));
     real("pos_zlje", change);
     text("pos_zjf", "0");
     text("pos_bcjf", "0");
@@ -374,8 +377,9 @@ std::string SaleReturn::confirm(const RefundTenders& tenders) {
     q.close();
 
     if (hasMember()) postMemberAccount(ctx_, posted, sale_.member, PostingKind::Return);
-    if (!tenders.card.isZero())
-        db.execSql("update jxc_hyxx set hy_zhje=hy_zhje+(" + sqlNumber(tenders.card) +
+    if (!tenders.tender(Tender::Card).isZero())
+        db.execSql("update jxc_hyxx set hy_zhje=hy_zhje+(" +
+                   sqlNumber(tenders.tender(Tender::Card)) +
                    ") where hy_sn=" + sqlQuote(sale_.member));
     postReturnDocument(ctx_, posted);
     db.execSql("update jxc_goodslist set gl_fdmc='99' where gl_djh=" + n);

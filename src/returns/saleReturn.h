@@ -9,6 +9,7 @@
 
 #include "database/money.h"
 #include "platform/refusal.h"
+#include "returns/refundTenders.h"
 
 namespace pos {
 
@@ -37,13 +38,6 @@ struct ReturnedSale {
     std::string date;                                      // pos_xsrq, shown
     std::string salesperson, warehouse, customer, member;  // u_sn, ck_sn, kh_sn, hy_sn
     std::string seller;  // a_name: the sale's own lines are its number and this operator's
-};
-
-// How the refund goes back, as the refund dialog hands it over.
-struct RefundTenders {
-    // Cash, stored-value card, bank card, medical-insurance card, WeChat, Alipay.
-    Money cash, card, bank, insurance, wechat, alipay;
-    std::string note;
 };
 
 // The refund total of lines summing to `lineSum`: rounded up (away from zero)
@@ -92,7 +86,7 @@ class SaleReturn {
     // the return's posting and its ledger mark. Returns the number the return
     // is in the books under and starts a new return. Throws (Refusal, DbError)
     // when it cannot; then nothing was written and the lines stay.
-    std::string confirm(const RefundTenders& tenders);
+    std::string confirm(const RefundResult& tenders);
 
     // Closing without returning: the lines go.
     void discard();

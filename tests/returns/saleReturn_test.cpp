@@ -165,7 +165,7 @@ TEST_F(SaleReturnTest, TheRefundIsCheckedBeforeAnythingIsWritten) {
     const std::string member = sell("0", "8800001");
     struct Case {
         const std::string& sale;
-        RefundTenders tenders;
+        RefundResult tenders;
         const char* message;
     } cases[] = {
         {walkIn, refund(m("2")), kRefundShortMessage},

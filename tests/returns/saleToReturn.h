@@ -18,10 +18,10 @@ namespace pos::test {
 inline Money m(const char* text) { return Money::fromText(text); }
 
 // A refund all in cash, or split between cash and the stored-value card.
-inline RefundTenders refund(Money cash, Money card = {}) {
-    RefundTenders t;
-    t.cash = cash;
-    t.card = card;
+inline RefundResult refund(Money cash, Money card = {}) {
+    RefundResult t;
+    t.tenders[static_cast<size_t>(Tender::Cash)] = cash;
+    t.tenders[static_cast<size_t>(Tender::Card)] = card;
     return t;
 }
 

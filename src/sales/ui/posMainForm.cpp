@@ -128,7 +128,11 @@ void TF_PosMainForm::buildLayout() {
     });
     menu->addAction("入款(&V)", this, [=] { authorised(kCashInAuthorisation, "入款"); });
     menu->addAction("出款(&W)", this, [=] { authorised(kCashOutAuthorisation, "出款"); });
-    menu->addAction("顾客退货(&X)", this, [=] { authorised(kReturnAuthorisation, "顾客退货"); });
+    menu->addAction("顾客退货(&X)", this, [this] {
+        if (!returns_) return notYet("顾客退货");
+        runAuthorised(ctx_, *supervisor_, kReturnAuthorisation,
+                      [this] { returns_->returnGoods(this); });
+    });
     menu->addAction("换班(&Y)", this, [this] {
         if (sale_.mayHandOver()) notYet("换班");
     });

@@ -17,6 +17,7 @@
 #include "sales/ui/lineEditBox.h"
 #include "sales/ui/memberBar.h"
 #include "sales/ui/salesWindowCheckout.h"
+#include "sales/ui/salesWindowReturns.h"
 
 namespace pos {
 
@@ -42,6 +43,10 @@ class TF_PosMainForm : public QMainWindow, public SalesWindowSetup {
     TF_PosMainForm(PosContext& ctx, std::unique_ptr<SalesWindowCheckout> checkout,
                    QWidget* parent = nullptr);
     ~TF_PosMainForm() override;
+
+    // The returns' side of the window (makeTillReturns); without it the menu
+    // entry says returns are not available.
+    void setReturns(std::unique_ptr<SalesWindowReturns> returns) { returns_ = std::move(returns); }
 
     // False when the run must end (login cancelled, no right to the terminal).
     bool startRun();
@@ -150,6 +155,7 @@ class TF_PosMainForm : public QMainWindow, public SalesWindowSetup {
 
     PosContext& ctx_;
     std::unique_ptr<SalesWindowCheckout> checkout_;
+    std::unique_ptr<SalesWindowReturns> returns_;
     SaleScreen sale_;
     KeyTable keys_;
     std::unique_ptr<QtRegistrationPrompt> registration_;
