@@ -188,6 +188,7 @@ void TF_Posxs_Th::showLines() {
                     QStringLiteral("记录数：") + QString::number(linesModel->rowCount()));
     for (const char* sum : {"th_zhje", "th_sl", "th_zje"})
         footer->showSum(linesModel->columnOf(sum), lines, sum);
+    cxGrid->resizeColumnsToContents();
     filterLines();
 }
 

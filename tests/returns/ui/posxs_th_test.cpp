@@ -1,0 +1,155 @@
+// A return as the cashier makes it, on the offscreen platform: the sales
+// menu's 顾客退货, the supervisor, the sale picker, a quantity change, the
+// refund split over cash and the member's card; then the store.
+#include "returns/ui/posxs_th.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+#include "checkout/ui/tillCheckout.h"
+#include "common/ui/currencyEdit.h"
+#include "common/ui/queryModel.h"
+#include "common/ui/reportPreview.h"
+#include "login/ui/posxs_login.h"
+#include "returns/ui/posxs_thimport.h"
+#include "returns/ui/posxs_thje.h"
+#include "returns/ui/tillReturns.h"
+#include "sales/salesWindowFlow.h"
+#include "sales/ui/posMainForm.h"
+#include "support/saleOnScreen.h"
+
+using namespace pos;
+
+namespace {
+
+// Runs `step` once a modal window of type T is the active one (the steps of a
+// return open modal windows inside each other).
+template <typename T>
+void whenOpen(std::function<void(T*)> step) {
+    auto* watch = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(watch, &QTimer::timeout, [watch, tries, step] {
+        T* w = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (w) {
+            watch->stop();
+            step(w);
+        }
+        if (w || ++*tries > 500) watch->deleteLater();
+    });
+    watch->start(10);
+}
+
+void typeInto(CurrencyEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+}  // namespace
+
+class ReturnWindowTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+
+    void aMemberSaleIsReturnedInPartWithASplitRefund() {
+        test::TestStore store;
+        loadSystemParameters(store.ctx, {});
+        // 李娜 (8800002, 金卡 0.9, stored value 1250) buys test strips and three swabs.
+        std::string sale;
+        {
+            NoCustomerDisplay display;
+            test::NoRegistration prompt;
+            SaleScreen screen(store.ctx, display);
+            screen.setInitValue("");
+            screen.attachMember("100003");
+            screen.setFilterGoods("2001000000104", prompt);  // 血糖试纸 89
+            screen.setFilterGoods("2001000000128", prompt);  // 医用棉签 3
+            store.db.execSql(
+                "update jxc_lsxssp set ls_sl=3,ls_zsl=3,ls_zje=ls_dj*ls_dzl*3 where "
+                "g_sn='10000012'");
+            screen.updateBottomHjje();
+            sale = test::postInCash(store.ctx, screen);
+        }
+        const std::string balanceBefore =
+            store.value("select hy_zhje from jxc_hyxx where hy_sn='100003'");
+        QCOMPARE(balanceBefore, std::string("1250"));
+
+        TF_PosMainForm form(store.ctx, makeTillCheckout(store.ctx));
+        form.setReturns(makeTillReturns(store.ctx));
+        runStartupSequence(store.ctx, form);
+
+        QString supervisorCaption;
+        int refundOpened = 0;
+        whenOpen<TF_Posxs_Login>([&](TF_Posxs_Login* login) {
+            supervisorCaption = login->windowTitle();
+            QTest::keyClicks(login->tpwd, "8888");
+            QTest::keyClick(login->tpwd, Qt::Key_F5);
+        });
+        whenOpen<TF_Posxs_Th>([&](TF_Posxs_Th* th) {
+            // The picker: the newest record of the month is the sale.
+            whenOpen<TF_Posxs_ThImport>(
+                [](TF_Posxs_ThImport* picker) { QTest::keyClick(picker->tKey, Qt::Key_F5); });
+            QTest::keyClick(th->tdh, Qt::Key_F8);
+            QCOMPARE(th->tdh->text(), QString::fromStdString(sale));
+            QCOMPARE(th->linesModel->rowCount(), 2);
+            QCOMPARE(th->hybh->text(), QString("8800002"));
+
+            // Two of the three swabs come back; the strips stay sold.
+            th->cxGrid->selectRow(1);
+            QTest::keyClick(th->cxGrid, Qt::Key_F4);
+            QVERIFY(th->RzPanel_Sl->isVisible());
+            QCOMPARE(th->slOld->text(), QString("3"));
+            typeInto(th->xsl, "4");
+            QTest::keyClick(th->xsl, Qt::Key_F7);
+            QCOMPARE(store.messages.shown().back().text, std::string(kQuantityAboveSoldMessage));
+            typeInto(th->xsl, "2");
+            QTest::keyClick(th->xsl, Qt::Key_F7);
+            QVERIFY(!th->RzPanel_Sl->isVisible());
+            th->cxGrid->selectRow(0);
+            store.messages.answer(Answer::Yes);
+            QTest::keyClick(th->cxGrid, Qt::Key_F3);
+            QCOMPARE(th->linesModel->rowCount(), 1);
+
+            // The refund: 5.4, of which 5 to the card.
+            whenOpen<TF_Posxs_Thje>([&](TF_Posxs_Thje* refund) {
+                ++refundOpened;
+                QCOMPARE(refund->posyfje->text(), QString("5.4"));
+                QVERIFY(refund->tczk->isEnabled());
+                typeInto(refund->tfkje, "0.4");
+                typeInto(refund->tczk, "5");
+                QCOMPARE(refund->zlje->text(), QString("0.00"));
+                QTest::keyClick(refund->tczk, Qt::Key_F5);
+            });
+            QTest::keyClick(th->cxGrid, Qt::Key_F5);
+            QCOMPARE(th->linesModel->rowCount(), 0);  // a new return
+            QTest::keyClick(th->tdh, Qt::Key_Escape);
+        });
+        QAction* returnGoods = nullptr;
+        for (QAction* a : form.btnMenu->menu()->actions())
+            if (a->text() == "顾客退货(&X)") returnGoods = a;
+        QVERIFY(returnGoods);
+        returnGoods->trigger();
+
+        QCOMPARE(supervisorCaption, QString("退货-柜长授权"));
+        QCOMPARE(refundOpened, 1);
+        const std::string r = store.value("select gl_djh from jxc_xsthd");
+        QVERIFY(r.rfind("XT", 0) == 0);
+        QCOMPARE(store.value("select gl_djh2 from jxc_xsthd"), sale);
+        const std::string record = " from jxc_posxsd where gl_djh='" + r + "'";
+        QCOMPARE(store.value("select pos_yfje" + record), std::string("-5.4"));
+        QCOMPARE(store.value("select pos_xj" + record), std::string("-0.4"));
+        QCOMPARE(store.value("select pos_czk" + record), std::string("-5"));
+        QCOMPARE(store.value("select sum(th_sl) from jxc_xsthsp where gl_djh='" + r + "'"),
+                 std::string("2"));
+        QCOMPARE(store.value("select hy_zhje from jxc_hyxx where hy_sn='100003'"),
+                 std::string("1255"));
+    }
+};
+
+QTEST_MAIN(ReturnWindowTest)
+#include "posxs_th_test.moc"
