@@ -10,6 +10,7 @@
 #include "common/ui/grids.h"
 #include "common/ui/inputValidator.h"
 #include "common/ui/numberFormatting.h"
+#include "common/ui/quantityPanel.h"
 #include "common/ui/queryModel.h"
 #include "database/dataModule.h"
 #include "database/posContext.h"
@@ -31,12 +32,6 @@ const std::vector<QueryModel::Column> kGiftColumns = {
     {"款型说明", "gg_name"}, {"颜色", "color_name"}, {"当前库存", "kc_sl"}};
 
 QString text(const std::string& s) { return QString::fromStdString(s); }
-
-QPushButton* button(const char* caption, QWidget* parent) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setAutoDefault(false);
-    return b;
-}
 
 }  // namespace
 
@@ -80,10 +75,10 @@ TF_Dhzp::TF_Dhzp(PosContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx),
     btnPick->setText(QStringLiteral("..."));
     btnPick->setToolTip(QStringLiteral("选择赠品"));
     comCk = new QComboBox(this);
-    btnDelete = button("删除(F3)", this);
-    btnQuantity = button("数量(F4)", this);
-    btnConfirm = button("确定(F5)", this);
-    btnExit = button("退出(Esc)", this);
+    btnDelete = dialogButton("删除(F3)", this);
+    btnQuantity = dialogButton("数量(F4)", this);
+    btnConfirm = dialogButton("确定(F5)", this);
+    btnExit = dialogButton("退出(Esc)", this);
     auto* bar = new QHBoxLayout;
     bar->addWidget(new QLabel(QStringLiteral("赠品名称(F2)："), this));
     bar->addWidget(tzpmc, 1);
@@ -99,8 +94,8 @@ TF_Dhzp::TF_Dhzp(PosContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx),
     goodsModel = new QueryModel(ctx_.db.Q_GoodsCX, kGiftColumns, this);
     cxGrid2->setModel(goodsModel);
     cxGrid2->horizontalHeader()->setStretchLastSection(true);
-    btnPickOk = button("确定(F5)", RzPanel_Goods);
-    btnPickExit = button("退出(Esc)", RzPanel_Goods);
+    btnPickOk = dialogButton("确定(F5)", RzPanel_Goods);
+    btnPickExit = dialogButton("退出(Esc)", RzPanel_Goods);
     auto* pickButtons = new QHBoxLayout;
     pickButtons->addStretch();
     pickButtons->addWidget(btnPickOk);
@@ -110,21 +105,13 @@ TF_Dhzp::TF_Dhzp(PosContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx),
     pickLayout->addLayout(pickButtons);
 
     // The quantity panel.
-    RzPanel_Sl = new QFrame(this);
-    RzPanel_Sl->setFrameShape(QFrame::StyledPanel);
-    slName = new QLabel(RzPanel_Sl);
-    slOld = new QLabel(RzPanel_Sl);
-    xsl = new CurrencyEdit(RzPanel_Sl);
-    btnSlOk = button("确定", RzPanel_Sl);
-    btnSlExit = button("退出", RzPanel_Sl);
-    auto* slLayout = new QHBoxLayout(RzPanel_Sl);
-    slLayout->addWidget(new QLabel(QStringLiteral("商品名称："), RzPanel_Sl));
-    slLayout->addWidget(slName, 1);
-    slLayout->addWidget(new QLabel(QStringLiteral("原  数  量："), RzPanel_Sl));
-    slLayout->addWidget(slOld);
-    slLayout->addWidget(xsl);
-    slLayout->addWidget(btnSlOk);
-    slLayout->addWidget(btnSlExit);
+    RzPanel_Sl = new QuantityPanel({}, this);
+    RzPanel_Sl->save = [this] { saveQuantity(); };
+    slName = RzPanel_Sl->name;
+    slOld = RzPanel_Sl->old;
+    xsl = RzPanel_Sl->quantity;
+    btnSlOk = RzPanel_Sl->btnOk;
+    btnSlExit = RzPanel_Sl->btnLeave;
 
     // The lines.
     cxGrid1 = makeReadOnlyGrid(this, 24);
@@ -158,8 +145,6 @@ TF_Dhzp::TF_Dhzp(PosContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx),
     connect(btnPickOk, &QPushButton::clicked, this, &TF_Dhzp::pickGift);
     connect(btnPickExit, &QPushButton::clicked, RzPanel_Goods, &QWidget::hide);
     connect(cxGrid2, &QTableView::doubleClicked, this, &TF_Dhzp::pickGift);
-    connect(btnSlOk, &QPushButton::clicked, this, &TF_Dhzp::saveQuantity);
-    connect(btnSlExit, &QPushButton::clicked, RzPanel_Sl, &QWidget::hide);
 
     // The window handles its keys before any of its controls does.
     installEventFilter(this);
@@ -272,12 +257,8 @@ void TF_Dhzp::deleteLine() {
 void TF_Dhzp::editQuantity() {
     if (!redemption_.hasLines()) return;
     const int row = lineRow();
-    slName->setText(text(redemption_.lineName(row)));
-    slOld->setText(text(redemption_.lineQuantity(row)));
-    xsl->setValue(numberOrZero(redemption_.lineQuantity(row)));
-    RzPanel_Sl->show();
-    xsl->setFocus();
-    xsl->selectAll();
+    RzPanel_Sl->open(text(redemption_.lineName(row)), text(redemption_.lineQuantity(row)),
+                     numberOrZero(redemption_.lineQuantity(row)));
 }
 
 void TF_Dhzp::saveQuantity() {
@@ -323,16 +304,7 @@ bool TF_Dhzp::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    if (RzPanel_Sl->isVisible()) {
-        if (key == Qt::Key_F5 || enter) {
-            saveQuantity();
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            RzPanel_Sl->hide();
-            return true;
-        }
-    }
+    if (RzPanel_Sl->takeKey(event)) return true;
     switch (key) {
         case Qt::Key_F2:
             tzpmc->setFocus();

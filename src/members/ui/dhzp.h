@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include "common/ui/quantityPanel.h"
 #include "members/giftRedemption.h"
 
 namespace pos {
@@ -56,7 +57,7 @@ class TF_Dhzp : public QDialog {
     QPushButton* btnPickOk;
     QPushButton* btnPickExit;
     // Quantity panel (hidden until F4).
-    QFrame* RzPanel_Sl;
+    QuantityPanel* RzPanel_Sl;
     QLabel* slName;
     QLabel* slOld;
     CurrencyEdit* xsl;

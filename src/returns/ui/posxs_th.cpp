@@ -14,6 +14,7 @@
 #include "common/ui/grids.h"
 #include "common/ui/inputValidator.h"
 #include "common/ui/numberFormatting.h"
+#include "common/ui/quantityPanel.h"
 #include "common/ui/queryModel.h"
 #include "database/dataModule.h"
 #include "database/posContext.h"
@@ -47,12 +48,6 @@ constexpr const char* kFilterFields[] = {"g_jm", "g_name", "g_sn", "gg_name"};
 
 QString text(const std::string& s) { return QString::fromStdString(s); }
 
-QPushButton* button(const char* caption, QWidget* parent) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setAutoDefault(false);
-    return b;
-}
-
 }  // namespace
 
 TF_Posxs_Th::TF_Posxs_Th(PosContext& ctx, QWidget* parent)
@@ -80,32 +75,19 @@ TF_Posxs_Th::TF_Posxs_Th(PosContext& ctx, QWidget* parent)
     top->addWidget(xsrq);
 
     tcx = new QLineEdit(this);
-    btnFind = button("查找(F8)", this);
-    btnDelete = button("删除(F3)", this);
-    btnQuantity = button("数量(F4)", this);
-    btnConfirm = button("确定(F5)", this);
-    btnExit = button("退出(Esc)", this);
+    btnFind = dialogButton("查找(F8)", this);
+    btnDelete = dialogButton("删除(F3)", this);
+    btnQuantity = dialogButton("数量(F4)", this);
+    btnConfirm = dialogButton("确定(F5)", this);
+    btnExit = dialogButton("退出(Esc)", this);
     auto* bar = new QHBoxLayout;
     bar->addWidget(new QLabel(QStringLiteral("商品编号/名称/简码(F2)："), this));
     bar->addWidget(tcx, 1);
     for (QWidget* b : {btnFind, btnDelete, btnQuantity, btnConfirm, btnExit}) bar->addWidget(b);
 
-    RzPanel_Sl = new QFrame(this);
-    RzPanel_Sl->setFrameShape(QFrame::StyledPanel);
-    slName = new QLabel(RzPanel_Sl);
-    slOld = new QLabel(RzPanel_Sl);
-    xsl = new CurrencyEdit(RzPanel_Sl);
-    btnSlOk = button("确定(F7)", RzPanel_Sl);
-    btnSlExit = button("退出(Esc)", RzPanel_Sl);
-    auto* slLayout = new QHBoxLayout(RzPanel_Sl);
-    slLayout->addWidget(new QLabel(QStringLiteral("商品名称："), RzPanel_Sl));
-    slLayout->addWidget(slName, 1);
-    slLayout->addWidget(new QLabel(QStringLiteral("原  数  量："), RzPanel_Sl));
-    slLayout->addWidget(slOld);
-    slLayout->addWidget(new QLabel(QStringLiteral("新  数  量："), RzPanel_Sl));
-    slLayout->addWidget(xsl);
-    slLayout->addWidget(btnSlOk);
-    slLayout->addWidget(btnSlExit);
+    RzPanel_Sl = new QuantityPanel({"确定(F7)", "退出(Esc)", "新  数  量：", Qt::Key_F7}, this);
+    RzPanel_Sl->save = [this] { saveQuantity(); };
+    xsl = RzPanel_Sl->quantity;
 
     cxGrid = makeReadOnlyGrid(this, 24);
     linesModel = new QueryModel(ctx_.db.Q_Posth, kLineColumns, this);
@@ -128,8 +110,6 @@ TF_Posxs_Th::TF_Posxs_Th(PosContext& ctx, QWidget* parent)
     connect(btnQuantity, &QPushButton::clicked, this, &TF_Posxs_Th::editQuantity);
     connect(btnConfirm, &QPushButton::clicked, this, &TF_Posxs_Th::confirm);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnSlOk, &QPushButton::clicked, this, &TF_Posxs_Th::saveQuantity);
-    connect(btnSlExit, &QPushButton::clicked, RzPanel_Sl, &QWidget::hide);
 
     // The window handles its keys before any of its controls does.
     installEventFilter(this);
@@ -240,13 +220,9 @@ void TF_Posxs_Th::editQuantity() {
     const long long id = lineId();
     const QModelIndex current = cxGrid->currentIndex();
     const int row = current.isValid() ? current.row() : 0;
-    slName->setText(text(lines.valueAt(row, lines.columnIndex("g_name")).asText()));
-    const double most = return_.returnableQuantity(id);
-    slOld->setText(text(formatNumber(most)));
-    xsl->setValue(lines.valueAt(row, lines.columnIndex("th_sl")).asFloat());
-    RzPanel_Sl->show();
-    xsl->setFocus();
-    xsl->selectAll();
+    RzPanel_Sl->open(text(lines.valueAt(row, lines.columnIndex("g_name")).asText()),
+                     text(formatNumber(return_.returnableQuantity(id))),
+                     lines.valueAt(row, lines.columnIndex("th_sl")).asFloat());
 }
 
 void TF_Posxs_Th::saveQuantity() {
@@ -307,16 +283,7 @@ bool TF_Posxs_Th::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (RzPanel_Sl->isVisible()) {
-        if (key == Qt::Key_F7 || enter) {
-            saveQuantity();
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            RzPanel_Sl->hide();
-            return true;
-        }
-    }
+    if (RzPanel_Sl->takeKey(event)) return true;
     switch (key) {
         case Qt::Key_F2:
             tcx->setFocus();

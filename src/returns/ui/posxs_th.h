@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include "common/ui/quantityPanel.h"
 #include "returns/saleReturn.h"
 
 namespace pos {
@@ -40,12 +41,9 @@ class TF_Posxs_Th : public QDialog {
     QueryModel* linesModel;
     GridFooterBar* footer;
     QPushButton *btnFind, *btnDelete, *btnQuantity, *btnConfirm, *btnExit;
-    // The quantity panel.
-    QFrame* RzPanel_Sl;
-    QLabel* slName;
-    QLabel* slOld;  // 原  数  量: what the line may still take back
+    // The quantity panel: 原  数  量 is what the line may still take back.
+    QuantityPanel* RzPanel_Sl;
     CurrencyEdit* xsl;
-    QPushButton *btnSlOk, *btnSlExit;
 
     // Loads the sale named in the sale-number box.
     void loadSale();

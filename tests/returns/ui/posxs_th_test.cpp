@@ -12,6 +12,7 @@
 
 #include "checkout/ui/tillCheckout.h"
 #include "common/ui/currencyEdit.h"
+#include "common/ui/quantityPanel.h"
 #include "common/ui/queryModel.h"
 #include "common/ui/reportPreview.h"
 #include "login/ui/posxs_login.h"
@@ -103,7 +104,7 @@ class ReturnWindowTest : public QObject {
             th->cxGrid->selectRow(1);
             QTest::keyClick(th->cxGrid, Qt::Key_F4);
             QVERIFY(th->RzPanel_Sl->isVisible());
-            QCOMPARE(th->slOld->text(), QString("3"));
+            QCOMPARE(th->RzPanel_Sl->old->text(), QString("3"));
             typeInto(th->xsl, "4");
             QTest::keyClick(th->xsl, Qt::Key_F7);
             QCOMPARE(store.messages.shown().back().text, std::string(kQuantityAboveSoldMessage));
