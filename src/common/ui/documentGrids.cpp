@@ -7,38 +7,25 @@
 #include "common/ui/gridFooterBar.h"
 #include "common/ui/grids.h"
 #include "common/ui/numberFormatting.h"
+#include "common/ui/summedGrid.h"
 #include "database/query.h"
 
 namespace pos {
 
-namespace {
-
-QTableView* grid(QWidget& parent) {
-    QTableView* view = makeReadOnlyGrid(&parent, 24);
-    view->horizontalHeader()->setStretchLastSection(true);
-    return view;
-}
-
-}  // namespace
-
 DocumentGrids::DocumentGrids(QWidget& owner, Setup setup)
     : QObject(&owner), setup_(std::move(setup)) {
-    listGrid = grid(owner);
-    listModel = new QueryModel(*setup_.list, setup_.listColumns, this);
-    listGrid->setModel(listModel);
-    listFooter = new GridFooterBar(*listGrid, &owner);
-    listFooter->setText(listModel->columnOf("gl_djh"), QStringLiteral("记录数："));
-    for (const char* sum : setup_.listSums)
-        listFooter->setHighlighted(listModel->columnOf(sum), true);
+    list_ = new SummedGrid(owner, *setup_.list, setup_.listColumns,
+                           {setup_.listSums, "gl_djh", "pos_xsrq"});
+    listGrid = list_->view;
+    listModel = list_->model;
+    listFooter = list_->footer;
 
     caption = new QLabel(&owner);
-    linesGrid = grid(owner);
-    linesModel = new QueryModel(*setup_.lines, setup_.lineColumns, this);
-    linesGrid->setModel(linesModel);
-    linesFooter = new GridFooterBar(*linesGrid, &owner);
-    linesFooter->setText(linesModel->columnOf("g_sn"), QStringLiteral("记录数："));
-    for (const char* sum : setup_.lineSums)
-        linesFooter->setHighlighted(linesModel->columnOf(sum), true);
+    lines_ = new SummedGrid(owner, *setup_.lines, setup_.lineColumns,
+                            {setup_.lineSums, "g_sn", "g_name"});
+    linesGrid = lines_->view;
+    linesModel = lines_->model;
+    linesFooter = lines_->footer;
 
     connect(listGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { currentRowChanged(current); });
@@ -53,14 +40,10 @@ void DocumentGrids::addTo(QBoxLayout& page) {
 }
 
 void DocumentGrids::showList() {
-    const Query& list = *setup_.list;
-    listModel->reload();
+    list_->show();
     // Document numbers and times are read whole.
     for (const char* field : {"gl_djh", "pos_xsrq"})
         listGrid->resizeColumnToContents(listModel->columnOf(field));
-    listFooter->setText(listModel->columnOf("pos_xsrq"), QString::number(list.recordCount()));
-    for (const char* sum : setup_.listSums)
-        listFooter->showSum(listModel->columnOf(sum), list, sum);
     showLines();
 }
 
@@ -71,11 +54,7 @@ void DocumentGrids::showLines() {
         const QSignalBlocker quiet(listGrid->selectionModel());
         listGrid->selectRow(list.currentRow());
     }
-    const Query& lines = *setup_.lines;
-    linesModel->reload();
-    linesFooter->setText(linesModel->columnOf("g_name"), QString::number(lines.recordCount()));
-    for (const char* sum : setup_.lineSums)
-        linesFooter->showSum(linesModel->columnOf(sum), lines, sum);
+    lines_->show();
 }
 
 void DocumentGrids::applyLineFormats(const SystemParameters& p) {

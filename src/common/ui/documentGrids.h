@@ -17,6 +17,7 @@ class QBoxLayout;
 namespace pos {
 
 class GridFooterBar;
+class SummedGrid;
 class Query;
 struct SystemParameters;
 
@@ -59,6 +60,8 @@ class DocumentGrids : public QObject {
     void currentRowChanged(const QModelIndex& current);
 
     Setup setup_;
+    SummedGrid* list_;
+    SummedGrid* lines_;
 };
 
 }  // namespace pos

@@ -12,6 +12,7 @@
 #include "common/ui/numberFormatting.h"
 #include "common/ui/quantityPanel.h"
 #include "common/ui/queryModel.h"
+#include "common/ui/summedGrid.h"
 #include "database/dataModule.h"
 #include "database/posContext.h"
 #include "platform/ui/dialogKeys.h"
@@ -114,13 +115,10 @@ TF_Dhzp::TF_Dhzp(PosContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx),
     btnSlExit = RzPanel_Sl->btnLeave;
 
     // The lines.
-    cxGrid1 = makeReadOnlyGrid(this, 24);
-    linesModel = new QueryModel(ctx_.db.Q_Dhzp, kLineColumns, this);
-    cxGrid1->setModel(linesModel);
-    cxGrid1->horizontalHeader()->setStretchLastSection(true);
-    footer = new GridFooterBar(*cxGrid1, this);
-    for (const char* sum : {"dh_sl", "dh_jf"})
-        footer->setHighlighted(linesModel->columnOf(sum), true);
+    lines_ = new SummedGrid(*this, ctx_.db.Q_Dhzp, kLineColumns, {{"dh_sl", "dh_jf"}});
+    cxGrid1 = lines_->view;
+    linesModel = lines_->model;
+    footer = lines_->footer;
 
     auto* page = new QVBoxLayout(this);
     page->addLayout(top);
@@ -194,12 +192,7 @@ void TF_Dhzp::showMember() {
 }
 
 void TF_Dhzp::showLines() {
-    const Query& lines = ctx_.db.Q_Dhzp;
-    linesModel->reload();
-    footer->setText(linesModel->columnOf("g_sn"),
-                    QStringLiteral("记录数：") + QString::number(linesModel->rowCount()));
-    footer->showSum(linesModel->columnOf("dh_sl"), lines, "dh_sl");
-    footer->showSum(linesModel->columnOf("dh_jf"), lines, "dh_jf");
+    lines_->show();
     comCk->setEnabled(redemption_.warehouseEnabled());
 }
 

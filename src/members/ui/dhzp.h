@@ -20,6 +20,7 @@ namespace pos {
 
 struct PosContext;
 class QueryModel;
+class SummedGrid;
 class GridFooterBar;
 class CurrencyEdit;
 
@@ -88,6 +89,7 @@ class TF_Dhzp : public QDialog {
 
     PosContext& ctx_;
     GiftRedemption redemption_;
+    SummedGrid* lines_;
 };
 
 }  // namespace pos

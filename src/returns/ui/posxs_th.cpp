@@ -16,6 +16,7 @@
 #include "common/ui/numberFormatting.h"
 #include "common/ui/quantityPanel.h"
 #include "common/ui/queryModel.h"
+#include "common/ui/summedGrid.h"
 #include "database/dataModule.h"
 #include "database/posContext.h"
 #include "database/sessionState.h"
@@ -89,13 +90,10 @@ TF_Posxs_Th::TF_Posxs_Th(PosContext& ctx, QWidget* parent)
     RzPanel_Sl->save = [this] { saveQuantity(); };
     xsl = RzPanel_Sl->quantity;
 
-    cxGrid = makeReadOnlyGrid(this, 24);
-    linesModel = new QueryModel(ctx_.db.Q_Posth, kLineColumns, this);
-    cxGrid->setModel(linesModel);
-    cxGrid->horizontalHeader()->setStretchLastSection(true);
-    footer = new GridFooterBar(*cxGrid, this);
-    for (const char* sum : {"th_sl", "th_zje"})
-        footer->setHighlighted(linesModel->columnOf(sum), true);
+    lines_ = new SummedGrid(*this, ctx_.db.Q_Posth, kLineColumns, {{"th_zhje", "th_sl", "th_zje"}});
+    cxGrid = lines_->view;
+    linesModel = lines_->model;
+    footer = lines_->footer;
 
     auto* page = new QVBoxLayout(this);
     page->addLayout(top);
@@ -162,12 +160,7 @@ void TF_Posxs_Th::showReturn() {
 }
 
 void TF_Posxs_Th::showLines() {
-    const Query& lines = ctx_.db.Q_Posth;
-    linesModel->reload();
-    footer->setText(linesModel->columnOf("g_sn"),
-                    QStringLiteral("记录数：") + QString::number(linesModel->rowCount()));
-    for (const char* sum : {"th_zhje", "th_sl", "th_zje"})
-        footer->showSum(linesModel->columnOf(sum), lines, sum);
+    lines_->show();
     cxGrid->resizeColumnsToContents();
     filterLines();
 }

@@ -20,6 +20,7 @@ struct PosContext;
 class CurrencyEdit;
 class GridFooterBar;
 class QueryModel;
+class SummedGrid;
 class TF_Posxs_Thje;
 class TF_Posxs_ThImport;
 
@@ -69,6 +70,7 @@ class TF_Posxs_Th : public QDialog {
     SaleReturn return_;
     QPointer<TF_Posxs_Thje> refund_;
     QPointer<TF_Posxs_ThImport> picker_;
+    SummedGrid* lines_;
 };
 
 }  // namespace pos
