@@ -1,11 +1,9 @@
 #include "common/ui/documentGrids.h"
 
 #include <QBoxLayout>
-#include <QHeaderView>
 
 #include "common/docNumbers.h"
 #include "common/ui/gridFooterBar.h"
-#include "common/ui/grids.h"
 #include "common/ui/numberFormatting.h"
 #include "common/ui/summedGrid.h"
 #include "database/query.h"

@@ -1,7 +1,6 @@
 #include "returns/ui/posxs_th.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
@@ -11,7 +10,6 @@
 #include "common/ui/currencyEdit.h"
 #include "common/ui/gridExport.h"
 #include "common/ui/gridFooterBar.h"
-#include "common/ui/grids.h"
 #include "common/ui/inputValidator.h"
 #include "common/ui/numberFormatting.h"
 #include "common/ui/quantityPanel.h"
