@@ -1,11 +1,13 @@
 #include "members/ui/dhzp.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
 #include "common/ui/currencyEdit.h"
 #include "common/ui/gridFooterBar.h"
+#include "common/ui/grids.h"
 #include "common/ui/inputValidator.h"
 #include "common/ui/numberFormatting.h"
 #include "common/ui/quantityPanel.h"
