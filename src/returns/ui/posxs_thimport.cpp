@@ -21,12 +21,21 @@ namespace pos {
 
 namespace {
 
-const std::vector<QueryModel::Column> kListColumns = {
-    {"单据编号", "gl_djh"},  {"销售日期", "pos_xsrq"}, {"会员编号", "hy_bh"},
-    {"会员姓名", "hy_name"}, {"总金额", "pos_yfje"},   {"现金", "pos_xj"},
-    {"储值卡", "pos_czk"},   {"银行卡", "pos_yhk"},    {"医保卡", "pos_djq"},
-    {"微信", "pos_wxje"},    {"支付宝", "pos_zfbje"},  {"营业员", "u_name"},
-    {"仓库", "ck_name"},     {"操作员", "a_name"},     {"备注", "pos_note"}};
+const std::vector<QueryModel::Column> kListColumns = {{"单据编号", "gl_djh"},
+                                                      {"销售日期", "pos_xsrq", ColumnKind::Date},
+                                                      {"会员编号", "hy_bh"},
+                                                      {"会员姓名", "hy_name"},
+                                                      {"总金额", "pos_yfje", ColumnKind::Money},
+                                                      {"现金", "pos_xj", ColumnKind::Money},
+                                                      {"储值卡", "pos_czk", ColumnKind::Money},
+                                                      {"银行卡", "pos_yhk", ColumnKind::Money},
+                                                      {"医保卡", "pos_djq", ColumnKind::Money},
+                                                      {"微信", "pos_wxje", ColumnKind::Money},
+                                                      {"支付宝", "pos_zfbje", ColumnKind::Money},
+                                                      {"营业员", "u_name"},
+                                                      {"仓库", "ck_name"},
+                                                      {"操作员", "a_name"},
+                                                      {"备注", "pos_note"}};
 
 const std::vector<QueryModel::Column> kLineColumns = {
     {"商品编号", "g_sn"}, {"商品名称", "g_name"}, {"规格", "gg_name"},       {"单位", "dw_name"},
