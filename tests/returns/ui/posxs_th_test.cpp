@@ -100,6 +100,14 @@ class ReturnWindowTest : public QObject {
             QCOMPARE(th->linesModel->rowCount(), 2);
             QCOMPARE(th->hybh->text(), QString("8800002"));
 
+            // The goods filter keeps the lines whose code, name, letter code or
+            // model holds the text.
+            QTest::keyClicks(th->tcx, "mq");  // 医用棉签 by its letter code
+            QVERIFY(th->cxGrid->isRowHidden(0));
+            QVERIFY(!th->cxGrid->isRowHidden(1));
+            th->tcx->clear();
+            QVERIFY(!th->cxGrid->isRowHidden(0));
+
             // Two of the three swabs come back; the strips stay sold.
             th->cxGrid->selectRow(1);
             QTest::keyClick(th->cxGrid, Qt::Key_F4);
