@@ -30,6 +30,9 @@ inline constexpr const char* kReturnedMeanwhileMessage =
 inline constexpr const char* kRefundShortMessage = "付款金额不足，不能保存！";
 inline constexpr const char* kCardRefundAboveTotalMessage = "储值卡退款不能大于退货金额！";
 inline constexpr const char* kCardRefundWithoutMemberMessage = "该销售单没有会员，不能退到储值卡！";
+// The goods returned come to less than the sale's rounding-off that comes with them.
+inline constexpr const char* kRefundNotPositiveMessage =
+    "退货金额必须大于0，不能退货！\r\n\r\n请同时退回更多商品，或删除抹零行。";
 
 // The sale being returned, as loaded.
 struct ReturnedSale {
@@ -79,6 +82,8 @@ class SaleReturn {
 
     // R: what the lines come to, rounded up to the payment decimals.
     Money refundTotal();
+    // Refused when R is not above 0: a return never takes money from the customer.
+    Check checkRefundTotal();
 
     // Writes the return in one transaction: the number claimed, the returnable
     // quantities checked again, the negative POS record, the return header,

@@ -156,6 +156,33 @@ TEST_F(SaleReturnTest, ASaleIsReturnedInPartsAndNoMore) {
                           "','" + second + "')"));
 }
 
+// A return never takes money from the customer: swabs of 3 returned with a
+// rounding-off of 5 come to less than nothing, and are refused until the
+// rounding line goes or more goods come back.
+TEST_F(SaleReturnTest, ARefundBelowNothingIsRefused) {
+    store.params.cs_xsjgts = "1";  // the rounding-off as a line of its own
+    decodeSettings(store.params);
+    scan("2001000000104");  // 血糖试纸 89
+    scan("2001000000128");  // 医用棉签 3
+    const std::string sale = sell("5");
+    ASSERT_FALSE(ret.setPosxsd(sale));
+    store.messages.answer(Answer::Yes);
+    ASSERT_TRUE(ret.delCurrRec(line("10000010")));
+    EXPECT_EQ("-2", ret.refundTotal().toText());
+    EXPECT_EQ(kRefundNotPositiveMessage, refused(ret.checkRefundTotal()));
+    const std::string before = state();
+    try {
+        ret.confirm(refund(m("0")));
+        ADD_FAILURE() << "a negative refund was confirmed";
+    } catch (const Refusal& e) {
+        EXPECT_EQ(kRefundNotPositiveMessage, e.message());
+    }
+    EXPECT_EQ(before, state());
+    store.messages.answer(Answer::Yes);
+    ASSERT_TRUE(ret.delCurrRec(line("00000000")));
+    EXPECT_FALSE(ret.checkRefundTotal());
+}
+
 // The refund is paid out as the tenders say, and only as far as they may go.
 TEST_F(SaleReturnTest, TheRefundIsCheckedBeforeAnythingIsWritten) {
     setUpMember(store, false);

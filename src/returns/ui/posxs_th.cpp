@@ -229,7 +229,7 @@ void TF_Posxs_Th::saveQuantity() {
 }
 
 bool TF_Posxs_Th::confirm() {
-    if (!return_.hasLines()) return false;
+    if (!return_.hasLines() || !allowed(ctx_.messages, return_.checkRefundTotal())) return false;
     const std::optional<RefundResult> refund =
         refundWindow()->refund(return_.refundTotal(), return_.hasMember());
     if (!refund) return false;
