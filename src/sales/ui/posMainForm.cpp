@@ -115,7 +115,10 @@ void TF_PosMainForm::buildLayout() {
         runAuthorised(ctx_, *supervisor_, caption, [this, what] { notYet(what); });
     };
     menu->addAction("商品列表字体设置(&L)", this, &TF_PosMainForm::setGridFont);
-    menu->addAction("打印当前收银员明细(&M)", this, [this] { notYet("打印当前收银员明细"); });
+    menu->addAction("打印当前收银员明细(&M)", this, [this] {
+        if (!shift_) return notYet("打印当前收银员明细");
+        shift_->cashierDetail(this);
+    });
     menu->addAction("快捷键设置(&N)", this, &TF_PosMainForm::setShortcutKeys);
     menu->addAction("打印设置(&O)", this, &TF_PosMainForm::printSettings);
     menu->addAction("修改密码(&P)", this, &TF_PosMainForm::changePassword);
@@ -126,15 +129,28 @@ void TF_PosMainForm::buildLayout() {
     menu->addAction("会员充值(&U)", this, [this] {
         if (sale_.mayTopUp()) notYet("会员充值");
     });
-    menu->addAction("入款(&V)", this, [=] { authorised(kCashInAuthorisation, "入款"); });
-    menu->addAction("出款(&W)", this, [=] { authorised(kCashOutAuthorisation, "出款"); });
+    menu->addAction("入款(&V)", this, [=] {
+        if (!shift_) return authorised(kCashInAuthorisation, "入款");
+        runAuthorised(ctx_, *supervisor_, kCashInAuthorisation, [this] { shift_->cashIn(this); });
+    });
+    menu->addAction("出款(&W)", this, [=] {
+        if (!shift_) return authorised(kCashOutAuthorisation, "出款");
+        runAuthorised(ctx_, *supervisor_, kCashOutAuthorisation, [this] { shift_->cashOut(this); });
+    });
     menu->addAction("顾客退货(&X)", this, [this] {
         if (!returns_) return notYet("顾客退货");
         runAuthorised(ctx_, *supervisor_, kReturnAuthorisation,
                       [this] { returns_->returnGoods(this); });
     });
     menu->addAction("换班(&Y)", this, [this] {
-        if (sale_.mayHandOver()) notYet("换班");
+        if (!sale_.mayHandOver()) return;
+        if (!shift_) return notYet("换班");
+        // A completed handover starts the next shift now and closes the window,
+        // whose close asks whether to leave the program.
+        if (shift_->handOver(this)) {
+            ctx_.session.shiftStart = ctx_.clock.now().dateTime();
+            close();
+        }
     });
     menu->addAction("退出(&Z)", this, &QWidget::close);
     btnMenu->setMenu(menu);

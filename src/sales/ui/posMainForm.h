@@ -18,6 +18,7 @@
 #include "sales/ui/memberBar.h"
 #include "sales/ui/salesWindowCheckout.h"
 #include "sales/ui/salesWindowReturns.h"
+#include "sales/ui/salesWindowShift.h"
 
 namespace pos {
 
@@ -47,6 +48,9 @@ class TF_PosMainForm : public QMainWindow, public SalesWindowSetup {
     // The returns' side of the window (makeTillReturns); without it the menu
     // entry says returns are not available.
     void setReturns(std::unique_ptr<SalesWindowReturns> returns) { returns_ = std::move(returns); }
+    // The shift and cash side (makeTillShift): cash in and out, the cashier
+    // detail, the handover; without it those entries say they are not available.
+    void setShift(std::unique_ptr<SalesWindowShift> shift) { shift_ = std::move(shift); }
 
     // False when the run must end (login cancelled, no right to the terminal).
     bool startRun();
@@ -156,6 +160,7 @@ class TF_PosMainForm : public QMainWindow, public SalesWindowSetup {
     PosContext& ctx_;
     std::unique_ptr<SalesWindowCheckout> checkout_;
     std::unique_ptr<SalesWindowReturns> returns_;
+    std::unique_ptr<SalesWindowShift> shift_;
     SaleScreen sale_;
     KeyTable keys_;
     std::unique_ptr<QtRegistrationPrompt> registration_;
