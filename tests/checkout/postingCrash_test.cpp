@@ -337,6 +337,12 @@ class PostingCrashTest : public ::testing::Test {
             "insert into jxc_xjyh (xj_rq,gl_djh,xj_dlx,xj_je,xj_kmmc,xj_chk,xj_ljje) values "
             "('2024-06-16','QT240616001','费用支出',-50,'现金','1',0)");
         recalcCashJournal(store.ctx, "现金", "2024-06-14");
+        // Batch stock for every box of masks the attempts may sell: how many of
+        // them commit depends on where the kills land, and the demo's batch of
+        // 200 lasts only twenty boxes. (The batch alone: the other stock
+        // figures follow the goods ledger, which the checks compare them with.)
+        store.db.execSql(
+            "update jxc_tkc set t_sl=t_sl+1000 where g_sn='10000008' and ck_sn='100001'");
         for (const Basket& b : baskets())
             for (const Take& t : b.takes) before[t.goods] = stock(store.db, t.goods);
         // The parent holds no connection while a child runs.
