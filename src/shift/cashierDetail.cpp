@@ -20,7 +20,10 @@ std::string endOfDay(const std::string& date) { return date + " 23:59:59"; }
 
 void searchCashierDetail(PosContext& ctx, const std::string& from, const std::string& to) {
     ctx.db.openSql(ctx.db.Q_PosxsSyy,
-                   "select a.g_sn,sum(a.pos_sl) as sl,sum(a.pos_zje) as zje,max(c.g_name) as gname "
+                   // Rounded to what the store keeps, so sales returned whole sum to 0, not
+                   // to a float's remainder.
+                   "select a.g_sn,round(sum(a.pos_sl),6) as sl,round(sum(a.pos_zje),4) as zje,"
+                   "max(c.g_name) as gname "
                    "from jxc_posxssp a,jxc_posxsd b,jxc_goods c where a.gl_djh=b.gl_djh "
                    "and a.g_sn=c.g_sn and a.a_name=" +
                        sqlQuote(ctx.session.operatorName) + " and b.pos_xsrq>=" + sqlQuote(from) +

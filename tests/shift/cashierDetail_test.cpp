@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "database/dataModule.h"
 #include "returns/saleToReturn.h"
 #include "sales/heldSales.h"
@@ -42,6 +44,21 @@ TEST_F(CashierDetailTest, AReturnNetsAgainstTheSalesOfTheGoods) {
 
     EXPECT_EQ("10000011:1:25 10000010:1:89", detail("2024-06-15", "2024-06-15"));
     EXPECT_EQ("", detail("2024-06-14", "2024-06-14"));
+}
+
+// Sales of 0.1 and 0.2 returned whole sum to nothing, not to a float's remainder.
+TEST_F(CashierDetailTest, AWholeReturnLeavesExactlyNothing) {
+    std::vector<std::string> sales;
+    for (const char* price : {"0.1", "0.2"}) {
+        store.db.execSql(std::string("update jxc_goods set g_sj=") + price +
+                         " where g_sn='10000012'");
+        sales.push_back(sellScanned({"2001000000128"}));
+    }
+    for (const std::string& sale : sales) {
+        ASSERT_FALSE(ret.setPosxsd(sale));
+        ret.confirm(refund(ret.refundTotal()));
+    }
+    EXPECT_EQ("10000012:0:0", detail("2024-06-15", "2024-06-15"));
 }
 
 // Only what this operator sold counts: another operator's sale and a held
