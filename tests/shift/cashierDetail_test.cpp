@@ -7,7 +7,7 @@
 #include "database/dataModule.h"
 #include "returns/saleToReturn.h"
 #include "sales/heldSales.h"
-#include "support/reportGolden.h"
+#include "support/reportGoldenCheck.h"
 
 namespace pos::test {
 namespace {
@@ -126,14 +126,7 @@ TEST_F(CashierDetailTest, PrintedDetail) {
             EXPECT_LE(textCells(l.text), doc.width) << c.folder << ": " << l.text;
         ReportCase input{doc.templateName, doc.width, false, doc.variables, {}};
         input.dataSets[kDataSet1] = doc.lines;
-        const std::filesystem::path dir = kReportGoldenDir / c.folder;
-        if (updatingGoldens()) {
-            writeGolden(dir / "input.txt", formatCase(input));
-            writeGolden(dir / "expected.txt", layoutText(doc.layout));
-            continue;
-        }
-        EXPECT_EQ(readGolden(dir / "input.txt"), formatCase(input)) << c.folder;
-        EXPECT_EQ(readGolden(dir / "expected.txt"), layoutText(doc.layout)) << c.folder;
+        expectGoldenCase(c.folder, input, doc.layout);
     }
 }
 
