@@ -8,7 +8,7 @@
 #include "sales/customerDisplay.h"
 #include "sales/lineChecks.h"
 #include "sales/saleScreen.h"
-#include "support/reportGolden.h"
+#include "support/reportGoldenCheck.h"
 #include "support/saleOnScreen.h"
 #include "support/testStore.h"
 
@@ -204,18 +204,7 @@ TEST_F(ReceiptTest, DemoSaleReceipts) {
         const ReceiptDocument doc = receipt(n, c.copies);
         ReportCase input{doc.templateName, doc.width, c.escpos, doc.variables, {}};
         input.dataSets[kDataSet1] = doc.lines;
-        const std::filesystem::path dir = kReportGoldenDir / c.folder;
-        if (updatingGoldens()) {
-            writeGolden(dir / "input.txt", formatCase(input));
-            writeGolden(dir / "expected.txt", layoutText(doc.layout));
-            if (c.escpos) writeGolden(dir / "expected.escpos", escPosBytes(doc.layout));
-            continue;
-        }
-        EXPECT_EQ(readGolden(dir / "input.txt"), formatCase(input)) << c.folder;
-        EXPECT_EQ(readGolden(dir / "expected.txt"), layoutText(doc.layout)) << c.folder;
-        if (c.escpos) {
-            EXPECT_EQ(readGolden(dir / "expected.escpos"), escPosBytes(doc.layout)) << c.folder;
-        }
+        expectGoldenCase(c.folder, input, doc.layout);
     }
 }
 
@@ -264,14 +253,7 @@ TEST_F(ReceiptTest, AReturnRecordPrintsTheReturnReceipt) {
         EXPECT_EQ("联合结账", doc.variables.at("zffs"));
         ReportCase input{doc.templateName, doc.width, false, doc.variables, {}};
         input.dataSets[kDataSet1] = doc.lines;
-        const std::filesystem::path dir = kReportGoldenDir / c.folder;
-        if (updatingGoldens()) {
-            writeGolden(dir / "input.txt", formatCase(input));
-            writeGolden(dir / "expected.txt", layoutText(doc.layout));
-            continue;
-        }
-        EXPECT_EQ(readGolden(dir / "input.txt"), formatCase(input)) << c.folder;
-        EXPECT_EQ(readGolden(dir / "expected.txt"), layoutText(doc.layout)) << c.folder;
+        expectGoldenCase(c.folder, input, doc.layout);
     }
 }
 
