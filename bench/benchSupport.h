@@ -2,13 +2,18 @@
 // What the benchmarks share: a store backend that counts (and can time) the
 // statements the data module sends, an empty registration, and a series of
 // timings with its percentiles.
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "admin/bigStore.h"
 #include "database/dataModule.h"
 #include "database/posContext.h"
 #include "database/sessionState.h"
@@ -132,6 +137,21 @@ inline std::vector<std::string> plainBarcodes(pos::TF_DataModule& db,
 
 // The terminal over a store file, the cashier logged in, every statement
 // counted. The caller loads the settings once the clock stands where it wants.
+// The store a benchmark measures: `path` when given, else a new large store
+// built for `day` in a temporary folder, set in `tempDir` for removing after.
+inline std::string benchStore(const std::string& path, const std::string& bench,
+                              pos::LocalDateTime day, std::filesystem::path& tempDir) {
+    if (!path.empty()) return path;
+    tempDir = std::filesystem::temp_directory_path() /
+              ("pos-" + bench + "-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(tempDir);
+    const std::string store = (tempDir / pos::kStoreFileName).string();
+    std::printf("building a store of %d goods in %s ...\n", pos::kBigStoreGoods, store.c_str());
+    std::fflush(stdout);
+    pos::createBigStore(store, pos::FixedClock{day}, pos::kBigStoreGoods);
+    return store;
+}
+
 struct BenchTerminal {
     BenchTerminal(const std::string& path, pos::LocalDateTime now) : clock(now), db(backend(), "") {
         db.openPath(path);

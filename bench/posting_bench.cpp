@@ -45,16 +45,7 @@ int main(int argc, char** argv) {
     }
     const pos::LocalDateTime day{2026, 12, 11, 10, 0, 0};
     std::filesystem::path tempDir;
-    if (storePath.empty()) {
-        tempDir = std::filesystem::temp_directory_path() /
-                  ("pos-posting-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(tempDir);
-        storePath = (tempDir / pos::kStoreFileName).string();
-        std::printf("building a store of %d goods in %s ...\n", pos::kBigStoreGoods,
-                    storePath.c_str());
-        std::fflush(stdout);
-        pos::createBigStore(storePath, pos::FixedClock{day}, pos::kBigStoreGoods);
-    }
+    storePath = benchStore(storePath, "posting-bench", day, tempDir);
 
     BenchTerminal terminal(storePath, day);
     CountingBackend& counter = *terminal.counter;

@@ -17,6 +17,9 @@ struct PosContext;
 class SaleScreen;
 
 inline constexpr const char* kHeldMark = "gd";
+// The condition (after "and") that leaves held sales out of a select of
+// jxc_posxsd: they are parked, not paid, and count once recalled and paid.
+inline constexpr const char* kNotHeld = "(pos_note is null or pos_note<>'gd')";
 
 // Holds the sale on `screen`: copies its lines, writes the header (member,
 // hold date, shown total, operator, salesperson, warehouse) and removes the

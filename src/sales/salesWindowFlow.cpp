@@ -59,16 +59,17 @@ std::string computeShiftStart(PosContext& ctx) {
     std::string start = ctx.clock.now().dateTime();
     const std::string op = sqlQuote(ctx.session.operatorName);
     const std::string today = " and datediff('d',pos_xsrq,date())=0";
+    // Held sales carry a date without a time: they never start a shift.
+    const std::string ownToday = today + " and " + kNotHeld;
     std::string other = ctx.db.getSqlValue("select top 1 id from jxc_posxsd where a_name<>" + op +
                                            today + " order by id desc");
     std::string first;
     if (!other.empty())
         first = ctx.db.getSqlValue("select top 1 pos_xsrq from jxc_posxsd where a_name=" + op +
-                                   today + " and id>" + other + " order by id");
+                                   ownToday + " and id>" + other + " order by id");
     else
         first = ctx.db.getSqlValue("select top 1 pos_xsrq from jxc_posxsd where a_name=" + op +
-                                   today + " order by id");
-    // Held sales carry a date without a time: they do not start a shift.
+                                   ownToday + " order by id");
     if (first.size() > 10) start = first;
     return start;
 }

@@ -39,7 +39,7 @@ enum class StartupOutcome { Ready, NoRight };
 StartupOutcome runStartupSequence(PosContext& ctx, SalesWindowSetup& window);
 
 // The start of the operator's shift: their first record of today after the
-// last record of another operator, else now.
+// last record of another operator (held sales never start a shift), else now.
 std::string computeShiftStart(PosContext& ctx);
 
 enum class CloseOutcome { Stay, Exit };
