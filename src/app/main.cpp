@@ -12,6 +12,7 @@
 #include "platform/ui/qtMessages.h"
 #include "returns/ui/tillReturns.h"
 #include "sales/ui/posMainForm.h"
+#include "shift/ui/tillShift.h"
 
 int main(int argc, char** argv) {
     // A second copy never shows a window.
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     pos::PosContext ctx{db, session, params, clock, messages};
     pos::TF_PosMainForm mainForm(ctx, pos::makeTillCheckout(ctx));
     mainForm.setReturns(pos::makeTillReturns(ctx));
+    mainForm.setShift(pos::makeTillShift(ctx));
     try {
         db.connectDatabase(pos::kStoreFileName);
         // The window is hidden until the start-up sequence shows it, so a run
