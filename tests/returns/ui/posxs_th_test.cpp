@@ -22,27 +22,12 @@
 #include "sales/salesWindowFlow.h"
 #include "sales/ui/posMainForm.h"
 #include "support/saleOnScreen.h"
+#include "support/whenOpen.h"
 
 using namespace pos;
+using pos::test::whenOpen;
 
 namespace {
-
-// Runs `step` once a modal window of type T is the active one (the steps of a
-// return open modal windows inside each other).
-template <typename T>
-void whenOpen(std::function<void(T*)> step) {
-    auto* watch = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(watch, &QTimer::timeout, [watch, tries, step] {
-        T* w = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (w) {
-            watch->stop();
-            step(w);
-        }
-        if (w || ++*tries > 500) watch->deleteLater();
-    });
-    watch->start(10);
-}
 
 void typeInto(CurrencyEdit* edit, const QString& text) {
     edit->setFocus();

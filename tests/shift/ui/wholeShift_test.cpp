@@ -20,26 +20,12 @@
 #include "shift/ui/posxs_hb.h"
 #include "shift/ui/tillShift.h"
 #include "support/saleOnScreen.h"
+#include "support/whenOpen.h"
 
 using namespace pos;
+using pos::test::whenOpen;
 
 namespace {
-
-// Runs `step` once a modal window of type T is the active one.
-template <typename T>
-void whenOpen(std::function<void(T*)> step) {
-    auto* watch = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(watch, &QTimer::timeout, [watch, tries, step] {
-        T* w = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (w) {
-            watch->stop();
-            step(w);
-        }
-        if (w || ++*tries > 500) watch->deleteLater();
-    });
-    watch->start(10);
-}
 
 QAction* menuEntry(TF_PosMainForm& form, const char* text) {
     for (QAction* a : form.btnMenu->menu()->actions())
