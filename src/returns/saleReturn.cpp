@@ -182,15 +182,15 @@ Money checkRefund(const RefundResult& t, const ReturnedSale& sale, Money total) 
     return paid - total;
 }
 
-Check refundRefusal(Money total) {
-    if (total > Money()) return {};
-    return Refusal(kRefundNotPositiveMessage);
-}
-
 }  // namespace
 
 Money refundTotalOf(Money lineSum, int paymentDecimals) {
     return lineSum.roundedUpTo(paymentDecimals);
+}
+
+Check checkRefundTotal(Money total) {
+    if (total > Money()) return {};
+    return Refusal(kRefundNotPositiveMessage);
 }
 
 SaleReturn::SaleReturn(PosContext& ctx) : ctx_(ctx) {}
@@ -301,8 +301,6 @@ Money SaleReturn::refundTotal() {
     return refundTotalOfLines(ctx_, WorkingDocument(ctx_, kReturnDocument, number_).lines());
 }
 
-Check SaleReturn::checkRefundTotal() { return refundRefusal(refundTotal()); }
-
 std::string SaleReturn::confirm(const RefundResult& tenders) {
     TF_DataModule& db = ctx_.db;
     const LocalDateTime now = ctx_.clock.now();
@@ -317,7 +315,7 @@ std::string SaleReturn::confirm(const RefundResult& tenders) {
     const std::string lines = document.lines();
     checkStillReturnable(ctx_, sale_, document.lines("a."));
     const Money total = refundTotalOfLines(ctx_, lines);
-    if (const Check refused = refundRefusal(total)) throw *refused;
+    if (const Check refused = checkRefundTotal(total)) throw *refused;
     const Money change = checkRefund(tenders, sale_, total);
 
     // The negative POS record.

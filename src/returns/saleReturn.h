@@ -47,6 +47,10 @@ struct ReturnedSale {
 // to the payment decimals, so the customer never gets less than the lines.
 Money refundTotalOf(Money lineSum, int paymentDecimals);
 
+// Refused when the refund total is not above 0: a return never takes money
+// from the customer.
+Check checkRefundTotal(Money total);
+
 class SaleReturn {
   public:
     explicit SaleReturn(PosContext& ctx);
@@ -82,8 +86,6 @@ class SaleReturn {
 
     // R: what the lines come to, rounded up to the payment decimals.
     Money refundTotal();
-    // Refused when R is not above 0: a return never takes money from the customer.
-    Check checkRefundTotal();
 
     // Writes the return in one transaction: the number claimed, the returnable
     // quantities checked again, the negative POS record, the return header,

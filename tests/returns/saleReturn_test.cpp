@@ -169,7 +169,7 @@ TEST_F(SaleReturnTest, ARefundBelowNothingIsRefused) {
     store.messages.answer(Answer::Yes);
     ASSERT_TRUE(ret.delCurrRec(line("10000010")));
     EXPECT_EQ("-2", ret.refundTotal().toText());
-    EXPECT_EQ(kRefundNotPositiveMessage, refused(ret.checkRefundTotal()));
+    EXPECT_EQ(kRefundNotPositiveMessage, refused(checkRefundTotal(ret.refundTotal())));
     const std::string before = state();
     try {
         ret.confirm(refund(m("0")));
@@ -180,7 +180,7 @@ TEST_F(SaleReturnTest, ARefundBelowNothingIsRefused) {
     EXPECT_EQ(before, state());
     store.messages.answer(Answer::Yes);
     ASSERT_TRUE(ret.delCurrRec(line("00000000")));
-    EXPECT_FALSE(ret.checkRefundTotal());
+    EXPECT_FALSE(checkRefundTotal(ret.refundTotal()));
 }
 
 // The refund is paid out as the tenders say, and only as far as they may go.

@@ -229,9 +229,10 @@ void TF_Posxs_Th::saveQuantity() {
 }
 
 bool TF_Posxs_Th::confirm() {
-    if (!return_.hasLines() || !allowed(ctx_.messages, return_.checkRefundTotal())) return false;
-    const std::optional<RefundResult> refund =
-        refundWindow()->refund(return_.refundTotal(), return_.hasMember());
+    if (!return_.hasLines()) return false;
+    const Money total = return_.refundTotal();
+    if (!allowed(ctx_.messages, checkRefundTotal(total))) return false;
+    const std::optional<RefundResult> refund = refundWindow()->refund(total, return_.hasMember());
     if (!refund) return false;
     std::string number;
     try {
