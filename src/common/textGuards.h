@@ -20,4 +20,7 @@ bool isRefusedInputCharacter(char c);
 // The text without blanks at either end (the trimming of typed input).
 std::string trimBlanks(std::string_view text);
 
+// Latin letters in upper case; everything else (Chinese text) as it is.
+std::string upperAscii(std::string text);
+
 }  // namespace pos

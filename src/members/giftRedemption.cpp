@@ -22,12 +22,6 @@ namespace {
 // Room for the binary noise of sums of points and quantities.
 constexpr double kEpsilon = 0.000000001;
 
-std::string upperAscii(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
 }  // namespace
 
 GiftRedemption::GiftRedemption(PosContext& ctx) : ctx_(ctx) {}

@@ -188,6 +188,16 @@ Money refundTotalOf(Money lineSum, int paymentDecimals) {
     return lineSum.roundedUpTo(paymentDecimals);
 }
 
+bool lineMatchesFilter(const Query& lines, int row, const std::string& typed) {
+    const std::string key = upperAscii(trimBlanks(typed));
+    if (key.empty()) return true;
+    for (const char* field : {"g_jm", "g_name", "g_sn", "gg_name"})
+        if (upperAscii(lines.valueAt(row, lines.columnIndex(field)).asText()).find(key) !=
+            std::string::npos)
+            return true;
+    return false;
+}
+
 Check checkRefundTotal(Money total) {
     if (total > Money()) return {};
     return Refusal(kRefundNotPositiveMessage);

@@ -14,6 +14,7 @@
 namespace pos {
 
 struct PosContext;
+class Query;
 
 inline constexpr const char* kNoSuchSaleMessage = "该销售单不存在！";
 inline constexpr const char* kBonusSaleMessage = "该销售单使用了消费赠送金额，不能退货！";
@@ -50,6 +51,11 @@ Money refundTotalOf(Money lineSum, int paymentDecimals);
 // Refused when the refund total is not above 0: a return never takes money
 // from the customer.
 Check checkRefundTotal(Money total);
+
+// The goods filter of the return's lines: row `row` of Q_Posth is shown when
+// the typed text (trimmed, Latin letters in any case) is part of its letter
+// code, goods name, goods code or model; an empty text shows every line.
+bool lineMatchesFilter(const Query& lines, int row, const std::string& typed);
 
 class SaleReturn {
   public:

@@ -183,6 +183,24 @@ TEST_F(SaleReturnTest, ARefundBelowNothingIsRefused) {
     EXPECT_FALSE(checkRefundTotal(ret.refundTotal()));
 }
 
+// The goods filter: a line shows when the text is part of its letter code,
+// name, code or model, letters in any case.
+TEST_F(SaleReturnTest, TheGoodsFilterMatchesCodeNameLetterCodeOrModel) {
+    scan("2001000000104");  // 血糖试纸, 10000010
+    scan("2001000000128");  // 医用棉签 50支, 10000012, YYMQ
+    ASSERT_FALSE(ret.setPosxsd(sell()));
+    const Query& lines = store.db.Q_Posth;
+    const struct {
+        const char* typed;
+        bool strips, swabs;
+    } cases[] = {{"", true, true},          {" mq ", false, true}, {"棉签", false, true},
+                 {"10000010", true, false}, {"50支", false, true}, {"没有", false, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.strips, lineMatchesFilter(lines, 0, c.typed)) << c.typed;
+        EXPECT_EQ(c.swabs, lineMatchesFilter(lines, 1, c.typed)) << c.typed;
+    }
+}
+
 // The refund is paid out as the tenders say, and only as far as they may go.
 TEST_F(SaleReturnTest, TheRefundIsCheckedBeforeAnythingIsWritten) {
     setUpMember(store, false);

@@ -42,9 +42,6 @@ const std::vector<QueryModel::Column> kLineColumns = {
     {"有效期至", "t_yxq", ColumnKind::Date},
 };
 
-// The columns the goods filter looks in.
-constexpr const char* kFilterFields[] = {"g_jm", "g_name", "g_sn", "gg_name"};
-
 QString text(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
@@ -164,15 +161,9 @@ void TF_Posxs_Th::showLines() {
 }
 
 void TF_Posxs_Th::filterLines() {
-    const Query& lines = ctx_.db.Q_Posth;
-    const QString key = QString::fromStdString(trimBlanks(tcx->text().toStdString()));
-    for (int row = 0; row < linesModel->rowCount(); ++row) {
-        bool shown = key.isEmpty();
-        for (const char* field : kFilterFields)
-            shown = shown || text(lines.valueAt(row, lines.columnIndex(field)).asText())
-                                 .contains(key, Qt::CaseInsensitive);
-        cxGrid->setRowHidden(row, !shown);
-    }
+    const std::string typed = tcx->text().toStdString();
+    for (int row = 0; row < linesModel->rowCount(); ++row)
+        cxGrid->setRowHidden(row, !lineMatchesFilter(ctx_.db.Q_Posth, row, typed));
 }
 
 long long TF_Posxs_Th::lineId() const {
