@@ -47,6 +47,10 @@ struct SystemParameters {
     std::string jf_ick, jf_icktype, jf_srjflx, jf_srjfbs, jf_srjfts, jf_hyr;
     std::string jf_hyr1, jf_hyr2, jf_hyrmy1, jf_hyrmy2, jf_hyrzk;
 
+    // jxc_smscs: the SMS gateway account, its address and character set
+    // ("UTF-8" or "GBK"), the signature and the two message templates
+    std::string sms_sign, sms_user, sms_pwd, sms_cznote, sms_xfnote, sms_host, sms_charset;
+
     // jxc_email
     bool e_send = false;
     std::string e_date;

@@ -169,7 +169,9 @@ CREATE TABLE jxc_smscs (
     sms_user   TEXT COLLATE NOCASE,
     sms_pwd    TEXT,
     sms_cznote TEXT COLLATE NOCASE,        -- template for top-ups
-    sms_xfnote TEXT COLLATE NOCASE         -- template for purchases
+    sms_xfnote TEXT COLLATE NOCASE,        -- template for purchases
+    sms_host   TEXT COLLATE NOCASE,        -- gateway host, or host:port (port 8500 when none)
+    sms_charset TEXT COLLATE NOCASE DEFAULT 'UTF-8'  -- of the message: UTF-8 or GBK
 );
 
 -- receipt print settings
