@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev
   libxlsxwriter-dev unzip
+  libcurl4-openssl-dev
   fonts-wqy-microhei
   xvfb xauth
   locales
