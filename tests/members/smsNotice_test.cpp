@@ -1,8 +1,10 @@
 #include "members/smsNotice.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 
 #include "support/httpGateway.h"
 #include "support/memberOnStore.h"
@@ -275,6 +277,45 @@ TEST_F(PurchaseNoticeTest, AMembersSaleSendsTheFilledPurchaseTemplate) {
     ASSERT_TRUE(SmsOutbox::instance().waitIdle(15s));
     EXPECT_EQ(1u, gateway.received().size());
     EXPECT_EQ("1", store.value("select count(*) from jxc_smshy"));
+}
+
+// A notice that cannot be recorded (here its table is gone) leaves the sale
+// in the books and the message still goes out.
+TEST_F(PurchaseNoticeTest, ANoticeThatFailsDoesNotFailTheSale) {
+    screen.attachMember("100002");
+    scan("2001000000111");
+    store.db.execSql("alter table jxc_smshy rename to jxc_smshy_away");
+    std::string n;
+    EXPECT_NO_THROW(n = postInCash(store.ctx, screen));
+    store.db.execSql("alter table jxc_smshy_away rename to jxc_smshy");
+    EXPECT_EQ("1", store.value("select count(*) from jxc_lsxsd where gl_djh='" + n + "'"));
+    ASSERT_TRUE(SmsOutbox::instance().waitIdle(15s));
+    EXPECT_EQ(1u, gateway.received().size());
+}
+
+// The end of the program waits a short grace period for a gateway that never
+// answers and then drops the send, rather than wait for its whole timeout.
+// The program is this test program again, running the step below alone.
+TEST(SmsOutboxAtExit, APendingSendDoesNotHoldUpTheExit) {
+    HttpGateway silent(HttpGateway::Mode::Silent);
+    ASSERT_TRUE(silent.listening());
+    const std::string command = "POS_SMS_EXIT_GATEWAY=" + silent.host() + " /proc/" +
+                                std::to_string(getpid()) +
+                                "/exe --gtest_filter=SmsOutboxAtExit.Step >/dev/null 2>&1";
+    const auto start = SteadyClock::now();
+    EXPECT_EQ(0, std::system(command.c_str()));
+    const auto took = SteadyClock::now() - start;
+    EXPECT_EQ(1u, silent.waitFor(1, 1000ms).size());  // the send was under way
+    EXPECT_LT(took, SmsOutbox::kGracePeriod + 3000ms);
+    EXPECT_GE(took, SmsOutbox::kGracePeriod);
+}
+
+TEST(SmsOutboxAtExit, Step) {
+    const char* host = std::getenv("POS_SMS_EXIT_GATEWAY");
+    if (!host) GTEST_SKIP() << "run by APendingSendDoesNotHoldUpTheExit";
+    SmsOutbox::instance().setTimeouts(3000ms, 60000ms);
+    SmsOutbox::instance().post(smsGatewayUrl(host), "msg=never+answered");
+    SmsOutbox::instance().post(smsGatewayUrl(host), "msg=still+queued");
 }
 
 }  // namespace
