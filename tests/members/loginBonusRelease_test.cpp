@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
+#include "support/secondTill.h"
 #include "support/testStore.h"
 
 namespace pos::test {
@@ -174,6 +176,26 @@ TEST_F(LoginBonusReleaseTest, ReductionsShrinkTheBonusWithoutCredit) {
     EXPECT_EQ("100", balance("100002"));
     EXPECT_EQ("102", balance("100003"));  // the daily release alone
     EXPECT_EQ("1", v("select count(*) from jxc_hyxf where hs_zsfs<0"));
+}
+
+// Two tills logging in at the same moment on one store release each
+// instalment once: the second waits for the first and finds nothing due.
+TEST_F(LoginBonusReleaseTest, TwoTillsLoggingInTogetherReleaseOnce) {
+    store.clock.set({2024, 6, 15, 8, 0, 0});
+    Till first(store, "收银员"), second(store, "管理员");
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        reset();
+        schedule("XF24011510001", "100002", 1, "2024-01-15", 10, 50);
+        schedule("XF24061210001", "100003", 3, "2024-06-12", 1, 9);
+        std::thread a([&] { releaseMemberBonus(first.ctx); });
+        std::thread b([&] { releaseMemberBonus(second.ctx); });
+        a.join();
+        b.join();
+        EXPECT_EQ("150", balance("100002"));
+        EXPECT_EQ("103", balance("100003"));
+        EXPECT_EQ("2", v("select count(*) from jxc_hyxf where hs_zsfs<0"));
+    }
 }
 
 // A failure on the way leaves nothing of the run and does not reach the login.
