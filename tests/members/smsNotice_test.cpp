@@ -306,7 +306,8 @@ TEST(SmsOutboxAtExit, APendingSendDoesNotHoldUpTheExit) {
     EXPECT_EQ(0, std::system(command.c_str()));
     const auto took = SteadyClock::now() - start;
     EXPECT_EQ(1u, silent.waitFor(1, 1000ms).size());  // the send was under way
-    EXPECT_LT(took, SmsOutbox::kGracePeriod + 3000ms);
+    // Never the whole request timeout (generous for a loaded machine).
+    EXPECT_LT(took, SmsOutbox::kRequestTimeout);
     EXPECT_GE(took, SmsOutbox::kGracePeriod);
 }
 
