@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev libgl-dev
   libxlsxwriter-dev unzip
   libcurl4-openssl-dev
+  libzint-dev libqrencode-dev libpng-dev zbar-tools
   fonts-wqy-microhei
   xvfb xauth
   locales

@@ -125,7 +125,7 @@ std::vector<std::string> wrapCells(std::string_view utf8, int cells) {
 std::string layoutText(const ReportLayout& layout) {
     std::string out;
     for (const ReportLine& line : layout.lines) {
-        if (line.kind != ReportLine::Kind::Text) continue;
+        if (line.kind == ReportLine::Kind::Cut || line.kind == ReportLine::Kind::Drawer) continue;
         if (line.doubleSize) {
             const std::size_t lead = line.text.find_first_not_of(' ');
             const std::size_t n = lead == std::string::npos ? 0 : lead;

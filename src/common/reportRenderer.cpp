@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "common/numberFormats.h"
+#include "common/reportCodes.h"
 #include "common/reportEscPos.h"
 #include "common/textGuards.h"
 #include "database/query.h"
@@ -35,6 +36,29 @@ std::string dropTrailingBlanks(std::string s) {
     const std::size_t end = s.find_last_not_of(' ');
     s.erase(end == std::string::npos ? 0 : end + 1);
     return s;
+}
+
+// The printed size of a barcode: bars 10 mm high, each module 3 dots wide
+// where the paper has room, else 2 (the narrowest a scanner reads well).
+constexpr int kBarcodeHeightDots = 80;
+constexpr int kBarcodeModuleDots = 3;
+constexpr int kBarcodeNarrowestDots = 2;
+// A QR code takes at most half the paper's width, modules of 2 to 8 dots.
+constexpr int kQrLargestModuleDots = 8;
+constexpr int kQrSmallestModuleDots = 2;
+
+// The folder a template's pictures are in: the template's own, or the report
+// folder for a template given as text.
+std::string pictureFolder(const std::string& templatePath) {
+    const std::size_t slash = templatePath.find_last_of("/\\");
+    if (slash == std::string::npos) return templatePath.empty() ? reportFolder() : "./";
+    return templatePath.substr(0, slash + 1);
+}
+
+// A picture's name stays inside the template's folder.
+bool pictureNameAllowed(const std::string& name) {
+    return !name.empty() && name[0] != '/' && name[0] != '\\' &&
+           name.find("..") == std::string::npos && name.find(':') == std::string::npos;
 }
 
 }  // namespace
@@ -265,6 +289,11 @@ void ReportRenderer::renderItems(const std::vector<ReportItem>& items, const Row
                 }
                 break;
             }
+            case ReportItem::Kind::Barcode:
+            case ReportItem::Kind::Qr:
+            case ReportItem::Kind::Image:
+                renderCode(item, row, width, out);
+                break;
             case ReportItem::Kind::Band: {
                 const ReportTable table = dataSet(item.text);
                 for (std::size_t r = 0; r < table.rows.size(); ++r)
@@ -273,6 +302,75 @@ void ReportRenderer::renderItems(const std::vector<ReportItem>& items, const Row
             }
         }
     }
+}
+
+// A barcode, QR code or picture: the line the back-ends print it from, or a
+// warning (and for a code its value as text, so the number still prints)
+// when it cannot be printed.
+void ReportRenderer::renderCode(const ReportItem& item, const Row& row, int width,
+                                ReportLayout& out) const {
+    const std::string command = item.kind == ReportItem::Kind::Barcode ? "@barcode"
+                                : item.kind == ReportItem::Kind::Qr    ? "@qr"
+                                                                       : "@image";
+    if (item.text.empty()) {
+        out.warnings.push_back(command + "：没有写要打印的内容");
+        return;
+    }
+    const std::string value = trimBlanks(expand(item.text, row));
+    if (value.empty()) return;  // an empty value prints nothing, as an empty line would
+    const int paperDots = width * kDotsPerCell;
+    auto asText = [&](const std::string& problem) {
+        out.warnings.push_back(command + " " + item.text + "：" + problem);
+        if (item.kind == ReportItem::Kind::Image) return;
+        for (const std::string& piece : wrapCells(value, width)) {
+            ReportLine line;
+            line.text = dropTrailingBlanks(fitCells(piece, width, item.align));
+            out.lines.push_back(std::move(line));
+        }
+    };
+    ReportLine line;
+    line.align = item.align;
+    line.data = value;
+    std::string standIn;
+    switch (item.kind) {
+        case ReportItem::Kind::Barcode: {
+            if (!code128Printable(value)) return asText("条码只能有字母、数字和英文符号");
+            const int modules = code128PrinterModules(value);
+            const std::optional<ReportDots> bars = code128Modules(value);
+            if (!bars || modules * kBarcodeNarrowestDots > paperDots)
+                return asText("条码太长，纸宽放不下");
+            line.kind = ReportLine::Kind::Barcode;
+            line.dots = *bars;
+            line.moduleDots = std::min(kBarcodeModuleDots, paperDots / modules);
+            line.heightDots = kBarcodeHeightDots;
+            standIn = "[条码 " + value + "]";
+            break;
+        }
+        case ReportItem::Kind::Qr: {
+            const std::optional<ReportDots> matrix = qrModules(value);
+            const int side = matrix ? matrix->width : 0;
+            if (!matrix || side * kQrSmallestModuleDots > paperDots)
+                return asText("内容太长，印不成二维码");
+            line.kind = ReportLine::Kind::Qr;
+            line.dots = *matrix;
+            line.moduleDots =
+                std::clamp(paperDots / 2 / side, kQrSmallestModuleDots, kQrLargestModuleDots);
+            standIn = "[二维码 " + value + "]";
+            break;
+        }
+        default: {
+            if (!pictureNameAllowed(value)) return asText("图片只能放在模板所在的文件夹里");
+            Picture picture = readPicture(pictureFolder(path_) + value, paperDots);
+            if (!picture.dots) return asText(picture.problem);
+            line.kind = ReportLine::Kind::Image;
+            line.dots = std::move(*picture.dots);
+            standIn = "[图片 " + value + " " + std::to_string(line.dots.width) + "×" +
+                      std::to_string(line.dots.height) + "]";
+            break;
+        }
+    }
+    line.text = dropTrailingBlanks(fitCells(standIn, width, item.align));
+    out.lines.push_back(std::move(line));
 }
 
 ReportLayout ReportRenderer::render(int width) const {

@@ -88,6 +88,7 @@ class ReportRenderer {
     std::string placeholder(const std::string& inner, const Row& row) const;
     void renderItems(const std::vector<ReportItem>& items, const Row& row, int width,
                      ReportLayout& out) const;
+    void renderCode(const ReportItem& item, const Row& row, int width, ReportLayout& out) const;
 
     const Clock* clock_;
     ReportTemplate template_;

@@ -109,6 +109,12 @@ ReportTemplate parseReportTemplate(const std::string& text) {
             } else if (word == "@drawer") {
                 item.kind = ReportItem::Kind::Drawer;
                 command = true;
+            } else if (word == "@barcode" || word == "@qr" || word == "@image") {
+                item.kind = word == "@barcode" ? ReportItem::Kind::Barcode
+                            : word == "@qr"    ? ReportItem::Kind::Qr
+                                               : ReportItem::Kind::Image;
+                item.text = trim(after);
+                command = true;
             } else if (word == "@columns") {
                 columns = parseColumns(after);
                 if (columns.empty()) columns.push_back(ReportColumn{});

@@ -26,6 +26,10 @@
 //   @blank [n]            n empty lines (one unless given)
 //   @cut                  feed the paper and cut it
 //   @drawer               open the cash drawer
+//   @barcode [name]       a CODE128 barcode of the value (alignment as a line's)
+//   @qr [name]            a QR code of the value
+//   @image logo.png       a picture from the template's folder (PNG), at most
+//                         the paper's width
 //   @columns 16< 8> *>    the columns of the @row lines that follow: width in
 //                         cells or * (share of the rest), then < left, > right,
 //                         ^ centred, and ~ to wrap instead of cutting; one
@@ -61,9 +65,11 @@ struct ReportColumn {
 };
 
 struct ReportItem {
-    enum class Kind { Text, Row, Rule, Blank, Cut, Drawer, Band };
+    enum class Kind { Text, Row, Rule, Blank, Cut, Drawer, Band, Barcode, Qr, Image };
     Kind kind = Kind::Text;
-    std::string text;                   // Text: the line; Rule: the character; Band: the data set
+    // Text: the line; Rule: the character; Band: the data set; Barcode, Qr:
+    // the value (with its [names]); Image: the picture's file name
+    std::string text;
     std::vector<std::string> cells;     // Row
     std::vector<ReportColumn> columns;  // Row: the columns in force
     Align align = Align::Left;

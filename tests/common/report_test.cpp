@@ -158,7 +158,7 @@ TEST(ReportGoldenTest, EveryCaseRendersAsRecorded) {
         const std::filesystem::path dir = entry.path();
         const ReportCase c = parseCase(readGolden(dir / "input.txt"));
         ReportRenderer r(&clock);
-        ASSERT_TRUE(r.load(kTemplateDir + c.templateName + ".rpt")) << dir;
+        ASSERT_TRUE(r.load(caseTemplate(dir, c))) << dir;
         for (const auto& [name, value] : c.variables) r.setVariable(name, value);
         for (const auto& [name, table] : c.dataSets) r.bindDataSet(name, table);
         const ReportLayout layout = r.render(c.width);

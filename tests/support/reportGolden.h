@@ -6,7 +6,9 @@
 // the expected files (and the inputs the test makes) instead of comparing.
 //
 // input.txt, one item a line:
-//   template posxp          the template's base name in report/
+//   template posxp          the template's base name in report/ (a case that
+//                           tries the commands themselves brings its own
+//                           template.rpt, and its pictures, in its folder)
 //   width 48                cells
 //   escpos                  also compare the ESC/POS bytes
 //   var name=value
@@ -66,6 +68,12 @@ inline std::vector<std::string> tabSplit(const std::string& line) {
         if (tab == std::string::npos) return cells;
         start = tab + 1;
     }
+}
+
+// The template a case renders: its own when its folder has one.
+inline std::string caseTemplate(const std::filesystem::path& dir, const ReportCase& c) {
+    if (std::filesystem::exists(dir / "template.rpt")) return (dir / "template.rpt").string();
+    return kTemplateDir + c.templateName + ".rpt";
 }
 
 inline std::string formatCase(const ReportCase& c) {

@@ -29,13 +29,71 @@ double paperMm(int width) {
     return width * kMmPerCell80 + 8;
 }
 
-int printedRows(const ReportLayout& layout) {
-    int rows = 0;
-    for (const ReportLine& line : layout.lines) {
-        if (line.kind == ReportLine::Kind::Text) rows += line.doubleSize ? 2 : 1;
-        if (line.kind == ReportLine::Kind::Cut) rows += 1;
+// The height of a printed line in cells: a text line's, or a code's or
+// picture's at the printer's dots (a barcode with its number under the bars).
+double lineCells(const ReportLine& line) {
+    const double dot = 1.0 / kDotsPerCell;
+    switch (line.kind) {
+        case ReportLine::Kind::Text:
+            return kLineHeight * (line.doubleSize ? 2 : 1);
+        case ReportLine::Kind::Cut:
+            return kLineHeight;
+        case ReportLine::Kind::Drawer:
+            return 0;
+        case ReportLine::Kind::Barcode:
+            return line.heightDots * dot + kLineHeight;
+        case ReportLine::Kind::Qr:
+            return line.dots.height * line.moduleDots * dot + kLineHeight / 2;
+        case ReportLine::Kind::Image:
+            return line.dots.height * dot;
     }
-    return rows;
+    return 0;
+}
+
+double printedCells(const ReportLayout& layout) {
+    double cells = 0;
+    for (const ReportLine& line : layout.lines) cells += lineCells(line);
+    return cells;
+}
+
+// Where a code or picture `width` wide starts on the line.
+double startOf(const ReportLine& line, double left, double room, double width) {
+    if (line.align == Align::Centre) return left + (room - width) / 2;
+    if (line.align == Align::Right) return left + room - width;
+    return left;
+}
+
+// The black runs of row y of `dots`, each module `w` wide and `h` high.
+void paintDots(QPainter& painter, const ReportDots& dots, double x0, double y0, double w,
+               double h) {
+    for (int y = 0; y < dots.height; ++y) {
+        for (int x = 0; x < dots.width;) {
+            if (!dots.at(x, y)) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < dots.width && dots.at(end, y)) ++end;
+            painter.fillRect(QRectF(x0 + x * w, y0 + y * h, (end - x) * w, h), Qt::black);
+            x = end;
+        }
+    }
+}
+
+void paintText(QPainter& painter, const QFont& base, const std::string& text, double x, double y,
+               double cell, double scale, bool bold) {
+    QFont font = base;
+    font.setPixelSize(std::max(1, static_cast<int>(2 * cell * scale * 0.9)));
+    font.setBold(bold);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const double height = kLineHeight * cell * scale;
+    for (char32_t c : decodeUtf8(text)) {
+        const int cells = cellWidth(c);
+        const QRectF box(x, y, cells * cell * scale, height);
+        if (c != U' ') painter.drawText(box, Qt::AlignCenter, QString::fromUcs4(&c, 1));
+        x += cells * cell * scale;
+    }
 }
 
 }  // namespace
@@ -43,7 +101,7 @@ int printedRows(const ReportLayout& layout) {
 QSizeF receiptPaperSize(const ReportLayout& layout) {
     const double width = paperMm(layout.width);
     const double cell = width / (layout.width + 2 * kMarginCells);
-    return {width, (printedRows(layout) + 4) * kLineHeight * cell};
+    return {width, (printedCells(layout) + 4 * kLineHeight) * cell};
 }
 
 void paintPage(QPainter& painter, const ReportLayout& layout, const QRectF& area) {
@@ -52,9 +110,35 @@ void paintPage(QPainter& painter, const ReportLayout& layout, const QRectF& area
     const double cell = area.width() / (layout.width + 2 * kMarginCells);
     const double lineHeight = kLineHeight * cell;
     const QFont base = receiptFont();
+    const double dot = cell / kDotsPerCell;
+    const double left = area.left() + kMarginCells * cell, room = layout.width * cell;
     double y = area.top() + 2 * cell;
     for (const ReportLine& line : layout.lines) {
         if (line.kind == ReportLine::Kind::Drawer) continue;
+        if (line.kind == ReportLine::Kind::Barcode) {
+            // The bars, and the number under them as the printer prints it.
+            const double w = line.dots.width * line.moduleDots * dot;
+            paintDots(painter, line.dots, startOf(line, left, room, w), y, line.moduleDots * dot,
+                      line.heightDots * dot);
+            const double textWidth = textCells(line.data) * cell;
+            paintText(painter, base, line.data, startOf(line, left, room, textWidth),
+                      y + line.heightDots * dot, cell, 1, false);
+            y += lineCells(line) * cell;
+            continue;
+        }
+        if (line.kind == ReportLine::Kind::Qr) {
+            const double module = line.moduleDots * dot;
+            const double w = line.dots.width * module;
+            paintDots(painter, line.dots, startOf(line, left, room, w), y, module, module);
+            y += lineCells(line) * cell;
+            continue;
+        }
+        if (line.kind == ReportLine::Kind::Image) {
+            paintDots(painter, line.dots, startOf(line, left, room, line.dots.width * dot), y, dot,
+                      dot);
+            y += lineCells(line) * cell;
+            continue;
+        }
         if (line.kind == ReportLine::Kind::Cut) {
             QPen pen(QColor(150, 150, 150));
             pen.setStyle(Qt::DashLine);
@@ -66,20 +150,8 @@ void paintPage(QPainter& painter, const ReportLayout& layout, const QRectF& area
             continue;
         }
         const double scale = line.doubleSize ? 2 : 1;
-        QFont font = base;
-        font.setPixelSize(std::max(1, static_cast<int>(2 * cell * scale * 0.9)));
-        font.setBold(line.bold);
-        painter.setFont(font);
-        painter.setPen(Qt::black);
-        const double height = lineHeight * scale;
-        double x = area.left() + kMarginCells * cell;
-        for (char32_t c : decodeUtf8(line.text)) {
-            const int cells = cellWidth(c);
-            const QRectF box(x, y, cells * cell * scale, height);
-            if (c != U' ') painter.drawText(box, Qt::AlignCenter, QString::fromUcs4(&c, 1));
-            x += cells * cell * scale;
-        }
-        y += height;
+        paintText(painter, base, line.text, left, y, cell, scale, line.bold);
+        y += lineHeight * scale;
     }
     painter.restore();
 }

@@ -7,9 +7,21 @@
 #include <QtTest>
 
 #include "common/reportRenderer.h"
+#include "support/codeReader.h"
 #include "support/reportGolden.h"
 
 namespace {
+
+// A golden case rendered from its input, at the width it gives or `width`.
+pos::ReportLayout goldenLayout(const std::string& name, int width = 0) {
+    const std::filesystem::path dir = pos::test::kReportGoldenDir / name;
+    const pos::test::ReportCase c = pos::test::parseCase(pos::test::readGolden(dir / "input.txt"));
+    pos::ReportRenderer r;
+    r.load(pos::test::caseTemplate(dir, c));
+    for (const auto& [n, value] : c.variables) r.setVariable(n, value);
+    for (const auto& [n, table] : c.dataSets) r.bindDataSet(n, table);
+    return r.render(width ? width : c.width);
+}
 
 pos::ReportLayout demoReceipt(int width) {
     const pos::test::ReportCase c = pos::test::parseCase(
@@ -57,6 +69,42 @@ class ReportPageTest : public QObject {
         QVERIFY(dark(int(cell * 2), image.width() - int(cell * 2), int(cell * 2),
                      int(cell * 7)) > 50);                                         // the title
         QCOMPARE(qGray(image.pixel(image.width() - 2, image.height() - 2)), 255);  // white paper
+    }
+
+    // A scanner reads the sale's number off the painted receipt, on both papers.
+    void theReceiptsBarcodeReadsBack() {
+        for (int width : {48, 32}) {
+            const pos::ReportLayout layout = demoReceipt(width);
+            QVERIFY(layout.warnings.empty());  // the logo was found
+            QCOMPARE(pos::test::readCodes(pos::test::paintedPage(layout)),
+                     QStringList{"XS24061510001"});
+        }
+    }
+
+    // The codes of the template that tries them: the barcode and the QR code
+    // read back, and the page is painted dot for dot as recorded (one pixel a
+    // printer dot, REPORT_GOLDEN_UPDATE=1 records it again).
+    void theCodesPageReadsBackAndIsAsRecorded() {
+        const pos::ReportLayout layout = goldenLayout("codes");
+        QStringList codes = pos::test::readCodes(pos::test::paintedPage(layout));
+        codes.sort();
+        QCOMPARE(codes, (QStringList{"RETURN:XS26121310001", "XS26121310001"}));
+
+        const QSizeF mm = pos::receiptPaperSize(layout);
+        const int width = (layout.width + 4) * pos::kDotsPerCell;
+        QImage page(width, int(width * mm.height() / mm.width()), QImage::Format_RGB32);
+        QPainter painter(&page);
+        pos::paintPage(painter, layout, QRectF(0, 0, page.width(), page.height()));
+        painter.end();
+        page = page.convertToFormat(QImage::Format_Grayscale8);
+        const QString golden = QString::fromStdString(
+            (pos::test::kReportGoldenDir / "codes" / "expected.page.png").string());
+        if (pos::test::updatingGoldens()) QVERIFY(page.save(golden));
+        const QImage expected = QImage(golden).convertToFormat(QImage::Format_Grayscale8);
+        if (page != expected) page.save(QDir::temp().filePath("codes.page.png"));
+        QVERIFY2(page == expected,
+                 "the painted codes differ from expected.page.png; the page "
+                 "painted now is codes.page.png in the temporary folder");
     }
 
     void writesAPdf() {

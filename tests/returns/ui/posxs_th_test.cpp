@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "checkout/receipt.h"
 #include "checkout/ui/tillCheckout.h"
 #include "common/ui/currencyEdit.h"
 #include "common/ui/quantityPanel.h"
@@ -21,6 +22,8 @@
 #include "returns/ui/tillReturns.h"
 #include "sales/salesWindowFlow.h"
 #include "sales/ui/posMainForm.h"
+#include "support/codeReader.h"
+#include "support/reportGolden.h"
 #include "support/saleOnScreen.h"
 #include "support/whenOpen.h"
 
@@ -41,6 +44,34 @@ class ReturnWindowTest : public QObject {
     Q_OBJECT
   private slots:
     void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+
+    // The number a scanner reads off the receipt's barcode, typed with its
+    // Enter as the scanner types it, brings the sale into the return.
+    void aScannedReceiptBringsItsSaleBack() {
+        test::TestStore store;
+        loadSystemParameters(store.ctx, {});
+        std::string sale;
+        {
+            NoCustomerDisplay display;
+            test::NoRegistration prompt;
+            SaleScreen screen(store.ctx, display);
+            screen.setInitValue("");
+            screen.setFilterGoods("2001000000104", prompt);  // 血糖试纸
+            screen.setFilterGoods("2001000000128", prompt);  // 医用棉签
+            screen.updateBottomHjje();
+            sale = test::postInCash(store.ctx, screen);
+        }
+        const ReceiptDocument receipt = printReceipt(store.ctx, sale, 1, test::kTemplateDir);
+        const QStringList scanned = test::readCodes(test::paintedPage(receipt.layout));
+        QCOMPARE(scanned, QStringList{QString::fromStdString(sale)});
+
+        TF_Posxs_Th th(store.ctx);
+        th.show();
+        QTest::keyClicks(th.tdh, scanned.front());
+        QTest::keyClick(th.tdh, Qt::Key_Return);
+        QCOMPARE(th.tdh->text(), scanned.front());
+        QCOMPARE(th.linesModel->rowCount(), 2);
+    }
 
     void aMemberSaleIsReturnedInPartWithASplitRefund() {
         test::TestStore store;
