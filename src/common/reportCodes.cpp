@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace pos {
 namespace {
@@ -27,16 +28,69 @@ bool code128Printable(std::string_view value) {
     });
 }
 
+namespace {
+
+// A part of a barcode's value in one code set: B for characters, C for
+// digits in pairs.
+struct Code128Run {
+    bool digits = false;
+    std::string_view text;
+};
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Runs of four digits or more go in pairs in code set C, taking half the
+// width (an odd run leaves its first digit to code set B); the rest in B.
+std::vector<Code128Run> code128Runs(std::string_view value) {
+    std::vector<Code128Run> runs;
+    std::size_t i = 0, plainFrom = 0;
+    while (i < value.size()) {
+        if (!isDigit(value[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < value.size() && isDigit(value[end])) ++end;
+        if (end - i >= 4) {
+            const std::size_t pairsFrom = i + (end - i) % 2;
+            if (pairsFrom > plainFrom)
+                runs.push_back({false, value.substr(plainFrom, pairsFrom - plainFrom)});
+            runs.push_back({true, value.substr(pairsFrom, end - pairsFrom)});
+            plainFrom = end;
+        }
+        i = end;
+    }
+    if (plainFrom < value.size()) runs.push_back({false, value.substr(plainFrom)});
+    return runs;
+}
+
+}  // namespace
+
 int code128PrinterModules(std::string_view value) {
-    // 11 modules a symbol (start, the characters, check), 13 for the stop.
-    return 11 * (static_cast<int>(value.size()) + 2) + 13;
+    // 11 modules a symbol (the start, a code set change, a character or a
+    // pair of digits, the check), 13 for the stop.
+    int symbols = 2;
+    const std::vector<Code128Run> runs = code128Runs(value);
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        symbols += (i > 0 ? 1 : 0) +
+                   static_cast<int>(runs[i].digits ? runs[i].text.size() / 2 : runs[i].text.size());
+    return 11 * symbols + 13;
 }
 
 std::string code128PrinterData(std::string_view value) {
-    std::string data = "{B";
-    for (char c : value) {
-        data += c;
-        if (c == '{') data += '{';
+    std::string data;
+    for (const Code128Run& run : code128Runs(value)) {
+        if (run.digits) {
+            data += "{C";
+            for (std::size_t k = 0; k + 1 < run.text.size(); k += 2)
+                data += static_cast<char>((run.text[k] - '0') * 10 + (run.text[k + 1] - '0'));
+            continue;
+        }
+        data += "{B";
+        for (char c : run.text) {
+            data += c;
+            if (c == '{') data += '{';
+        }
     }
     return data;
 }

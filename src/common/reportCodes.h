@@ -16,13 +16,14 @@ namespace pos {
 // (code set B): printable ASCII only, at least one character.
 bool code128Printable(std::string_view value);
 
-// Modules the receipt printer's symbol of `value` takes in code set B: start,
-// one a character, check and stop, without the quiet zones.
-int code128PrinterModules(std::string_view value);
-
-// The data of the printer's barcode command: "{B" (code set B) and the value,
-// a "{" doubled as the command wants it.
+// The data of the printer's barcode command: the value in code set B ("{B",
+// a "{" doubled as the command wants it), its runs of four digits or more in
+// code set C ("{C" and a byte 0…99 a pair of digits).
 std::string code128PrinterData(std::string_view value);
+
+// Modules the printer's symbol of that data takes (start, symbols, check,
+// stop), without the quiet zones.
+int code128PrinterModules(std::string_view value);
 
 // The bars of `value` as CODE128 (one row of modules, 1 a bar), or nothing
 // when zint cannot encode it.

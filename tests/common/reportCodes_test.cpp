@@ -86,7 +86,7 @@ TEST(ReportCodesTest, BarcodesPrintWhatTheyCanAndSayWhatTheyCannot) {
     } cases[] = {
         {"XS26121310001", 48, ReportLine::Kind::Barcode, 3, "[条码 XS26121310001]", false},
         {"XS26121310001", 32, ReportLine::Kind::Barcode, 2, "[条码 XS26121310001]", false},
-        // 20 characters: 255 modules, too wide at 3 dots on 80 mm, fits at 2.
+        // 20 letters: 255 modules, too wide at 3 dots on 80 mm, fits at 2.
         {"ABCDEFGHIJKLMNOPQRST", 48, ReportLine::Kind::Barcode, 2, "[条码 ABCDEFGHIJKLMNOPQRST]",
          false},
         // Past the paper even at 2 dots a module: the value prints as text.
@@ -125,10 +125,11 @@ TEST(ReportCodesTest, EscPosCommandsFollowTheirLayout) {
     const ReportLayout layout = r.render(48);
     ASSERT_EQ(3u, layout.lines.size());
 
-    // GS h 80, GS w 3, GS H 2, GS f 0, GS k 73 n "{B" d1…dn, centred then left again.
+    // GS h 80, GS w 3, GS H 2, GS f 0, GS k 73 n d1…dn, centred then left again.
+    // The digits after the first go in pairs in code set C.
     EXPECT_EQ(bytes({0x1b, 0x61, 1, 0x1d, 0x68, 80, 0x1d, 0x77, 3, 0x1d, 0x48, 2, 0x1d, 0x66, 0,
-                     0x1d, 0x6b, 73, 15}) +
-                  "{BXS26121310001" + bytes({0x1b, 0x61, 0}),
+                     0x1d, 0x6b, 73, 12}) +
+                  "{BXS2{C" + bytes({61, 21, 31, 0, 1}) + bytes({0x1b, 0x61, 0}),
               escPosBarcode(layout.lines[0]));
     EXPECT_EQ(bytes({0x1d, 0x6b, 73, 6}) + "{Ba{{b" + bytes({0x1b, 0x61, 0}),
               escPosBarcode(layout.lines[2]).substr(15));
@@ -155,6 +156,26 @@ TEST(ReportCodesTest, EscPosCommandsFollowTheirLayout) {
     EXPECT_EQ(expected, functions);
     EXPECT_GE(layout.lines[1].moduleDots, 2);
     EXPECT_LE(layout.lines[1].dots.width * layout.lines[1].moduleDots, 48 * kDotsPerCell / 2);
+}
+
+// Runs of four digits or more go to the printer in pairs (code set C), the
+// rest as characters (code set B); the modules count what the printer prints.
+TEST(ReportCodesTest, DigitsGoInPairsAndTheWidthCountsThem) {
+    const struct {
+        const char* value;
+        std::string data;
+        int modules;
+    } cases[] = {
+        {"12345678", "{C" + bytes({12, 34, 56, 78}), 11 * 6 + 13},
+        {"12345", "{B1{C" + bytes({23, 45}), 11 * 6 + 13},
+        {"A123", "{BA123", 11 * 6 + 13},
+        {"AB1234CD", "{BAB{C" + bytes({12, 34}) + "{BCD", 11 * 10 + 13},
+        {"{x}", "{B{{x}", 11 * 5 + 13},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.data, code128PrinterData(c.value)) << c.value;
+        EXPECT_EQ(c.modules, code128PrinterModules(c.value)) << c.value;
+    }
 }
 
 // GS v 0: a row of x bytes, the left dot in the high bit, rows in bands of 256.

@@ -2,7 +2,7 @@
 // Reads the barcodes and QR codes a page shows, as a scanner would: the
 // picture is saved and decoded by zbar's command line (zbarimg, Debian
 // zbar-tools). One text a symbol found, in zbar's order; none when zbarimg
-// found nothing or is missing.
+// found nothing (a missing zbarimg is one text saying so).
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -20,6 +20,8 @@ inline QStringList readCodes(const QImage& image) {
     if (!image.save(path)) return {};
     QProcess zbar;
     zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), path});
+    // A machine without zbar says so in the list the test compares.
+    if (!zbar.waitForStarted(10000)) return {QStringLiteral("zbarimg is missing (zbar-tools)")};
     if (!zbar.waitForFinished(60000)) return {};
     return QString::fromUtf8(zbar.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
