@@ -3,7 +3,11 @@
 // QR code (libqrencode) and a picture file (PNG through libpng), each turned
 // into the black dots a back-end prints. The receipt printer draws barcodes
 // and QR codes itself from the value (see reportEscPos.h); the modules here
-// are for the painted page and for fitting the code to the paper.
+// are for the painted page and for fitting the code to the paper. The
+// printer's barcode data is split into code sets here, since zint does not
+// tell which sets it chose. Pictures are read here, in the logic without Qt,
+// because the ESC/POS back-end needs their dots too: both back-ends print the
+// same dots.
 #include <optional>
 #include <string>
 #include <string_view>
