@@ -1,7 +1,8 @@
 #pragma once
 // Reads the barcodes and QR codes a page shows, as a scanner would: the
 // picture is saved and decoded by zbar's command line (zbarimg, Debian
-// zbar-tools). One text a symbol found, in zbar's order; none when zbarimg
+// zbar-tools). One text a symbol found, its kind before the value
+// ("CODE-128:XS24061510001", "QR-Code:…"), in zbar's order; none when zbarimg
 // found nothing (a missing zbarimg is one text saying so).
 #include <QDir>
 #include <QImage>
@@ -19,7 +20,7 @@ inline QStringList readCodes(const QImage& image) {
     const QString path = dir.filePath(QStringLiteral("page.png"));
     if (!image.save(path)) return {};
     QProcess zbar;
-    zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), path});
+    zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("-q"), path});
     // A machine without zbar says so in the list the test compares.
     if (!zbar.waitForStarted(10000)) return {QStringLiteral("zbarimg is missing (zbar-tools)")};
     if (!zbar.waitForFinished(60000)) return {};

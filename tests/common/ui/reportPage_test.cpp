@@ -77,18 +77,18 @@ class ReportPageTest : public QObject {
             const pos::ReportLayout layout = demoReceipt(width);
             QVERIFY(layout.warnings.empty());  // the logo was found
             QCOMPARE(pos::test::readCodes(pos::test::paintedPage(layout)),
-                     QStringList{"XS24061510001"});
+                     QStringList{"CODE-128:XS24061510001"});
         }
     }
 
     // The codes of the template that tries them: the barcode and the QR code
-    // read back, and the page is painted dot for dot as recorded (one pixel a
+    // read back as the sale's number, and the page is painted dot for dot as recorded (one pixel a
     // printer dot, REPORT_GOLDEN_UPDATE=1 records it again).
     void theCodesPageReadsBackAndIsAsRecorded() {
         const pos::ReportLayout layout = goldenLayout("codes");
         QStringList codes = pos::test::readCodes(pos::test::paintedPage(layout));
         codes.sort();
-        QCOMPARE(codes, (QStringList{"RETURN:XS26121310001", "XS26121310001"}));
+        QCOMPARE(codes, (QStringList{"CODE-128:XS26121310001", "QR-Code:XS26121310001"}));
 
         const QSizeF mm = pos::receiptPaperSize(layout);
         const int width = (layout.width + 4) * pos::kDotsPerCell;

@@ -62,14 +62,15 @@ class ReturnWindowTest : public QObject {
             sale = test::postInCash(store.ctx, screen);
         }
         const ReceiptDocument receipt = printReceipt(store.ctx, sale, 1, test::kTemplateDir);
-        const QStringList scanned = test::readCodes(test::paintedPage(receipt.layout));
-        QCOMPARE(scanned, QStringList{QString::fromStdString(sale)});
+        const QStringList codes = test::readCodes(test::paintedPage(receipt.layout));
+        QCOMPARE(codes, QStringList{"CODE-128:" + QString::fromStdString(sale)});
+        const QString scanned = codes.front().section(':', 1);
 
         TF_Posxs_Th th(store.ctx);
         th.show();
-        QTest::keyClicks(th.tdh, scanned.front());
+        QTest::keyClicks(th.tdh, scanned);
         QTest::keyClick(th.tdh, Qt::Key_Return);
-        QCOMPARE(th.tdh->text(), scanned.front());
+        QCOMPARE(th.tdh->text(), scanned);
         QCOMPARE(th.linesModel->rowCount(), 2);
     }
 
