@@ -209,6 +209,8 @@ TEST(ReportCodesTest, PicturesFitThePaperOrAreReported) {
     // 100 × 40 of middle grey.
     folder.writePng("grey.png", 100, 40, [](int, int) { return std::pair{128, 255}; });
     folder.writeText("broken.png", "not a picture");
+    // 10 × 1700 dots: 212 mm of paper.
+    folder.writePng("tall.png", 10, 1700, [](int, int) { return std::pair{0, 255}; });
 
     ReportLayout wide = folder.render("@image half.png\n", 48);
     ASSERT_EQ(1u, wide.lines.size());
@@ -228,12 +230,14 @@ TEST(ReportCodesTest, PicturesFitThePaperOrAreReported) {
     EXPECT_NEAR(0.5, double(blackDots(g)) / (100 * 40), 0.05);  // dithered, not all black
     EXPECT_EQ("     [图片 grey.png 100×40]", grey.lines[0].text);
 
-    const ReportLayout bad =
-        folder.render("@image missing.png\n@image broken.png\n@image ../t.rpt\n@image [logo]\n", 48,
-                      {{"logo", "/etc/passwd"}});
+    const ReportLayout bad = folder.render(
+        "@image missing.png\n@image broken.png\n@image tall.png\n"
+        "@image ../t.rpt\n@image [logo]\n",
+        48, {{"logo", "/etc/passwd"}});
     EXPECT_TRUE(bad.lines.empty());
     EXPECT_EQ((std::vector<std::string>{"@image missing.png：找不到图片文件",
                                         "@image broken.png：不是能读的PNG图片",
+                                        "@image tall.png：图片太长，超过200毫米",
                                         "@image ../t.rpt：图片只能放在模板所在的文件夹里",
                                         "@image [logo]：图片只能放在模板所在的文件夹里"}),
               bad.warnings);
