@@ -8,6 +8,7 @@ packages=(
   libcups2-dev cups cups-client cups-filters
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev
+  qt6-multimedia-dev
   libxlsxwriter-dev unzip
   fonts-wqy-microhei
   xvfb xauth
