@@ -45,6 +45,28 @@ bool SaleScreen::mayTopUp() {
     return false;
 }
 
+bool SaleScreen::runTopUp(const std::function<void()>& showWindow) {
+    if (!mayTopUp()) return false;
+    SessionState& session = ctx_.session;
+    const std::string sn =
+        ctx_.db.getSqlValue("select hy_sn from jxc_hyxx where hy_bh=" + sqlQuote(member.number));
+    session.memberSnArg = sn;
+    session.dialogResult = DialogResult::None;
+    showWindow();
+    session.memberSnArg.clear();
+    const bool done = session.dialogResult == DialogResult::Ok;
+    session.dialogResult = DialogResult::None;
+    if (!done) return false;
+    {
+        Notify notify(*this);
+        member.balance =
+            orZero(ctx_.db.getSqlValue("select hy_zhje from jxc_hyxx where hy_sn=" + sqlQuote(sn)));
+        session.memberBalance = member.balance;
+    }
+    ctx_.messages.inform("会员充值成功！");
+    return true;
+}
+
 bool SaleScreen::mayHandOver() {
     if (!hasLines()) return true;
     ctx_.messages.inform("系统处于销售状态，不能换班！");

@@ -55,6 +55,12 @@ class SaleScreen {
     // only between sales. A refusal is shown.
     bool mayTopUp();
     bool mayHandOver();
+    // The menu's member top-up: refused as mayTopUp says; otherwise the
+    // member's code goes to the top-up window (`showWindow`, modal) through
+    // memberSnArg, and once the window says Ok the panel and memberBalance
+    // show the member's balance as the store has it now and
+    // "会员充值成功！" is shown. True after a top-up.
+    bool runTopUp(const std::function<void()>& showWindow);
 
     // The staff lists of the header and the staff chosen in them.
     void setStaffLists(const ComboItems& optometrists, const ComboItems& processors,

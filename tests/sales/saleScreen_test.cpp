@@ -119,6 +119,32 @@ TEST_F(SaleScreenTest, ASaleLeftFromAnEarlierRunShowsItsTotal) {
     EXPECT_EQ("92", poleAgain.shown.back());
 }
 
+// The menu's top-up: the window gets the attached member's code, and only a
+// top-up it reports brings the new balance to the panel.
+TEST_F(SaleScreenTest, ATopUpShowsTheNewBalance) {
+    EXPECT_FALSE(screen.runTopUp([] { ADD_FAILURE() << "no window without a member"; }));
+    screen.attachMember("100002");  // 张伟, balance 300
+    int notices = 0;
+    screen.changed = [&] { ++notices; };
+    std::string handed;
+    EXPECT_FALSE(screen.runTopUp([&] { handed = store.session.memberSnArg; }));  // left
+    EXPECT_EQ("100002", handed);
+    EXPECT_EQ("300", screen.member.balance);
+    EXPECT_EQ(0, notices);
+
+    store.messages.clear();
+    EXPECT_TRUE(screen.runTopUp([&] {
+        store.db.execSql("update jxc_hyxx set hy_zhje=hy_zhje+110 where hy_sn='100002'");
+        store.session.dialogResult = DialogResult::Ok;
+    }));
+    EXPECT_EQ("410", screen.member.balance);
+    EXPECT_EQ("410", store.session.memberBalance);
+    EXPECT_EQ(1, notices);
+    EXPECT_EQ(std::vector<std::string>{"会员充值成功！"}, store.messages.texts());
+    EXPECT_TRUE(store.session.memberSnArg.empty());
+    EXPECT_EQ(DialogResult::None, store.session.dialogResult);
+}
+
 // The menu's guards: a top-up needs a member, the handover an empty sale; and
 // the window hears once from each operation, however many steps it took.
 TEST_F(SaleScreenTest, GuardsAndOneNoticePerOperation) {

@@ -36,6 +36,7 @@
 #include "login/ui/pwdmodi.h"
 #include "members/memberSelection.h"
 #include "members/ui/dhzp.h"
+#include "members/ui/hyxf.h"
 #include "members/ui/posxs_selehy.h"
 #include "platform/clock.h"
 #include "platform/makerInfo.h"
@@ -126,9 +127,7 @@ void TF_PosMainForm::buildLayout() {
     menu->addAction("挂账查询(&R)", this, &TF_PosMainForm::recallHeld);
     menu->addAction("兑换赠品(&S)", this, &TF_PosMainForm::redeemGifts);
     menu->addAction("增加会员(&T)", this, [this] { notYet("增加会员"); });
-    menu->addAction("会员充值(&U)", this, [this] {
-        if (sale_.mayTopUp()) notYet("会员充值");
-    });
+    menu->addAction("会员充值(&U)", this, &TF_PosMainForm::topUpMember);
     menu->addAction("入款(&V)", this, [=] {
         if (!shift_) return authorised(kCashInAuthorisation, "入款");
         runAuthorised(ctx_, *supervisor_, kCashInAuthorisation, [this] { shift_->cashIn(this); });
@@ -552,6 +551,13 @@ void TF_PosMainForm::redeemGifts() {
     // The sale keeps its member: the redemption window looks its own member up.
     if (!dhzp_) dhzp_ = new TF_Dhzp(ctx_, this);  // kept for the run
     dhzp_->exec();
+}
+
+void TF_PosMainForm::topUpMember() {
+    sale_.runTopUp([this] {
+        if (!hyxf_) hyxf_ = new TF_Hyxf(ctx_, this);  // kept for the run
+        hyxf_->exec();
+    });
 }
 
 void TF_PosMainForm::setShortcutKeys() {

@@ -27,6 +27,7 @@ class QueryModel;
 class GridFooterBar;
 class QtRegistrationPrompt;
 class TF_Dhzp;
+class TF_Hyxf;
 class TF_Posxs_Jg;
 class TF_Posxs_SeleHy;
 class TF_PwdModi;
@@ -118,6 +119,7 @@ class TF_PosMainForm : public QMainWindow, public SalesWindowSetup {
     void printSettings();
     void reprintReceipts();
     void redeemGifts();
+    void topUpMember();
     void posFk();
     void payKey();
     // The window sees every key first: true when the key was one of its functions.
@@ -170,6 +172,7 @@ class TF_PosMainForm : public QMainWindow, public SalesWindowSetup {
     TF_PosKey* posKey_ = nullptr;
     TF_PosPrinSet* prinSet_ = nullptr;
     TF_Dhzp* dhzp_ = nullptr;
+    TF_Hyxf* hyxf_ = nullptr;
     std::unique_ptr<QtSupervisorPrompt> supervisor_;
     QTimer clockTimer_;
     bool leaving_ = false;
