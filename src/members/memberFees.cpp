@@ -37,7 +37,8 @@ BonusGroup readBonusGroup(PosContext& ctx, const std::string& code) {
 }
 
 Money actualTopUp(const BonusGroup& group, Money amount) {
-    return amount.timesRounded(group.factor);
+    // Stored value is kept in whole cents.
+    return amount.timesRounded(group.factor).roundedTo(2);
 }
 
 TopUpBonus topUpBonus(PosContext& ctx, const BonusGroup& group, Money amount, Money actual) {

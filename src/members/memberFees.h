@@ -74,7 +74,7 @@ struct TopUpBonus {
     Money creditedNow() const { return deferred() ? Money() : bonus; }
 };
 
-// The top-up as the factor makes it: the amount times the group's factor.
+// The top-up as the factor makes it: the amount times the group's factor, to the cent.
 Money actualTopUp(const BonusGroup& group, Money amount);
 
 // The bonus of a top-up of `amount`: for a factor group the actual top-up

@@ -44,7 +44,7 @@ std::string startingClass(PosContext& ctx, const NewMember& m) {
 }
 
 void insertMember(PosContext& ctx, const NewMember& m, const std::string& sn,
-                  const std::string& cls, double factor) {
+                  const std::string& cls, const BonusGroup& group) {
     auto text = [](const std::string& t) { return Value::text(t); };
     const std::string name = stored(m.name);
     ctx.db.backend().insertRow(
@@ -57,7 +57,7 @@ void insertMember(PosContext& ctx, const NewMember& m, const std::string& sn,
                      {"hh_sn", text(m.bonusGroup)},
                      {"hy_jf", Value::real(m.points)},
                      {"hy_zjf", Value::real(m.points)},
-                     {"hy_zhje", Value::real(m.storedValue.timesRounded(factor).toDouble())},
+                     {"hy_zhje", Value::real(actualTopUp(group, m.storedValue).toDouble())},
                      {"hy_status", Value::boolean(m.enabled)},
                      {"hy_sj", Value::boolean(m.classByPoints)},
                      {"hy_qx", Value::boolean(m.hasExpiry)},
@@ -147,7 +147,7 @@ std::optional<std::string> registerMember(PosContext& ctx, const NewMember& m,
         if (Check taken = checkCardFree(ctx, m.card)) throw *taken;
         sn = getNewSn(ctx, "jxc_hyxx", "hy_sn");
         if (steps.savePhoto) steps.savePhoto(sn);
-        insertMember(ctx, m, sn, cls, group.factor);
+        insertMember(ctx, m, sn, cls, group);
         if (payment) {
             due.memberSn = sn;
             feeNumber = saveRegistrationFee(ctx, due, *payment);

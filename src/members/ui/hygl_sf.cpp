@@ -13,6 +13,7 @@
 #include "common/ui/numberFormatting.h"
 #include "database/posContext.h"
 #include "members/memberTopUp.h"
+#include "platform/messages.h"
 #include "platform/refusal.h"
 #include "platform/ui/dialogKeys.h"
 #include "platform/ui/windowPlacement.h"
@@ -177,10 +178,13 @@ bool TF_Hygl_Sf::eventFilter(QObject* watched, QEvent* event) {
 
 void printTopUpSlip(PosContext& ctx, const std::string& number, int copies, QWidget* parent) {
     const TopUpSlip slip = topUpSlip(ctx, number);
-    if (loadPrintSettings(ctx).preview)
-        previewDocument(ctx, slip.layout, "会员充值小票", parent);
-    else
-        printDocument(ctx, slip.layout, copies, "会员充值小票");
+    const std::string title = "会员充值小票 " + number;
+    const PrintResult result = loadPrintSettings(ctx).preview
+                                   ? previewDocument(ctx, slip.layout, title, parent)
+                                   : printDocument(ctx, slip.layout, copies, title);
+    // The money is booked whatever the printer did; the cashier hears of a lost slip.
+    if (!result.ok)
+        ctx.messages.inform("充值小票没有打印出来：" + result.message + "\r\n\r\n充值已经保存。");
 }
 
 }  // namespace pos
