@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QRegularExpressionValidator>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "common/ui/currencyEdit.h"
@@ -156,6 +157,8 @@ TF_Hygl_Add::TF_Hygl_Add(PosContext& ctx, QWidget* parent)
     picPreview->setFixedSize(kPreviewSize);
     picPreview->setAlignment(Qt::AlignCenter);
     picPreview->setFrameShape(QFrame::StyledPanel);
+    // Seen as a box whatever the skin makes of frames.
+    picPreview->setStyleSheet("QLabel { border: 1px solid #9aa5b1; background: #ffffff; }");
     auto* more = new QGridLayout(groupMore);
     addPair(more, 0, 0, "会员性别：", comSex);
     addPair(more, 0, 1, "会员生日：", hy_sr);
@@ -217,10 +220,13 @@ TF_Spxxgl_Pic* TF_Hygl_Add::photoWindow() {
 }
 
 void TF_Hygl_Add::showEvent(QShowEvent* e) {
-    setInitValue();
-    centerOnScreen(*this);
+    // Every opening starts afresh; a window restored from the task bar keeps what was typed.
+    if (!e->spontaneous()) {
+        setInitValue();
+        centerOnScreen(*this);
+    }
     QDialog::showEvent(e);
-    hy_bh->setFocus();
+    if (!e->spontaneous()) hy_bh->setFocus();
 }
 
 void TF_Hygl_Add::setInitValue() {

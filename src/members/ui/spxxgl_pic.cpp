@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
+#include <QShowEvent>
 #include <QVBoxLayout>
 #include <QVideoFrame>
 
@@ -28,6 +29,8 @@ QLabel* pictureBox(QWidget* parent) {
     box->setAlignment(Qt::AlignCenter);
     box->setWordWrap(true);
     box->setFrameShape(QFrame::StyledPanel);
+    // Seen as a box whatever the skin makes of frames.
+    box->setStyleSheet("QLabel { border: 1px solid #9aa5b1; background: #ffffff; }");
     return box;
 }
 
@@ -73,6 +76,8 @@ QString TF_Spxxgl_Pic::takePicture(const QString& baseName) {
 }
 
 void TF_Spxxgl_Pic::showEvent(QShowEvent* e) {
+    // A window restored from the task bar keeps its picture and its camera.
+    if (e->spontaneous()) return QDialog::showEvent(e);
     picView->clear();
     taken_ = QImage();
     lastFrame_ = QImage();
