@@ -255,7 +255,7 @@ void TF_Hygl_Add::setInitValue() {
     picPreview->clear();
     cameraPicture_.clear();
     chosenFile_.clear();
-    checkedPoints_.reset();
+    checkedPoints_ = hy_jf->value();  // points passed over unchanged are not checked
 }
 
 NewMember TF_Hygl_Add::typedMember() const {

@@ -195,8 +195,13 @@ class MemberRegistrationWindowTest : public QObject {
         QVERIFY(d->isVisible());
         QCOMPARE(w.value("select count(*) from jxc_hyxx"), members);
 
-        // Points no class covers: said when the points are left, the focus back on them.
+        // Points no class covers: said when changed points are left, the focus back on
+        // them. The lowest class here starts at 1; the 0 passed over is not checked.
+        w.store.db.execSql("update jxc_hyfl set hl_jfxx=1 where hl_sn='01'");
         w.store.messages.clear();
+        d->hy_jf->setFocus();
+        QTest::keyClick(d->hy_jf, Qt::Key_Return);
+        QVERIFY(w.store.messages.shown().empty());
         d->hy_jf->setFocus();
         d->hy_jf->selectAll();
         QTest::keyClicks(d->hy_jf, "-5");
