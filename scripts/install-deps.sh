@@ -11,6 +11,7 @@ packages=(
   # The photo window's camera: Qt Multimedia, and GStreamer's V4L2 source for a USB camera.
   qt6-multimedia-dev gstreamer1.0-plugins-good
   libxlsxwriter-dev unzip
+  libcurl4-openssl-dev
   fonts-wqy-microhei
   xvfb xauth
   locales

@@ -154,6 +154,9 @@ void loadSystemParameters(PosContext& ctx, const RightsCheck& hasRight) {
             if (d >= p.jf_hyr1 && d <= p.jf_hyr2) p.memberDay = "1";
         }
     });
+    // The SMS settings close the member block, as a step of their own: a
+    // points table an older store lacks does not cost the notices.
+    silently(db, [&] { loadSmsSettings(ctx); });
 
     // 8. E-mail.
     silently(db, [&] {
@@ -162,6 +165,27 @@ void loadSystemParameters(PosContext& ctx, const RightsCheck& hasRight) {
         p.e_date = column(db, "e_date").asText();
     });
     decodeSettings(p);
+}
+
+void loadSmsSettings(PosContext& ctx) {
+    TF_DataModule& db = ctx.db;
+    SystemParameters& p = ctx.params;
+    const Fields sms = {{"sms_sign", &SystemParameters::sms_sign},
+                        {"sms_user", &SystemParameters::sms_user},
+                        {"sms_pwd", &SystemParameters::sms_pwd},
+                        {"sms_cznote", &SystemParameters::sms_cznote},
+                        {"sms_xfnote", &SystemParameters::sms_xfnote},
+                        {"sms_host", &SystemParameters::sms_host},
+                        {"sms_charset", &SystemParameters::sms_charset}};
+    for (const auto& field : sms) p.*field.second = "";
+    p.sms_charset = "UTF-8";
+    db.openSelect("select * from jxc_smscs");
+    Query& q = db.QuerySelect;
+    if (!q.isEmpty())
+        for (const auto& [name, member] : sms)
+            if (q.columnIndex(name) >= 0) p.*member = q.fieldText(name);
+    if (p.sms_charset.empty()) p.sms_charset = "UTF-8";
+    q.close();
 }
 
 void decodeSettings(SystemParameters& p) {

@@ -119,6 +119,12 @@ using RightsCheck = std::function<bool(const std::string& group, int position)>;
 // table or column ends that step silently; other errors go to the caller.
 void loadSystemParameters(PosContext& ctx, const RightsCheck& hasRight);
 
+// Reads the one row of jxc_smscs (the SMS gateway and templates) into
+// ctx.params, everything empty when there is none. A store older than the
+// gateway's address and character set keeps no host (nothing is sent) and
+// UTF-8; a store without the table throws, which the settings load ignores.
+void loadSmsSettings(PosContext& ctx);
+
 // Fills the POS device fields from jxc_poscs.
 void setPoscs(PosContext& ctx);
 

@@ -41,7 +41,7 @@ bool acceptLogin(PosContext& ctx, const std::string& operatorName, std::string_v
     ctx.session.operatorCode = q.fieldText("a_sn");
     ctx.session.roleCode = q.fieldText("r_sn");
     q.close();
-    releaseLoginBonuses(ctx);
+    releaseMemberBonus(ctx);
     ctx.session.loginAccepted = true;
     return true;
 }

@@ -11,6 +11,7 @@
 #include "database/sqlText.h"
 #include "database/systemParameters.h"
 #include "document/workingDocument.h"
+#include "members/memberSelection.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/refusal.h"
@@ -61,23 +62,14 @@ std::string GiftRedemption::warehouseCode() const { return getComboValue(warehou
 bool GiftRedemption::lookUpMember(const std::string& typed) {
     member = {};
     TF_DataModule& db = ctx_.db;
-    const std::string c = safeText(trimBlanks(typed));
-    // An empty entry would match every member without a telephone.
-    const std::string code = c.empty()
-                                 ? std::string()
-                                 : db.getSqlValue(
-                                       "select top 1 hy_sn from jxc_hyxx where hy_status<>0 and "
-                                       "(hy_bh=" +
-                                       sqlQuote(c) + " or hy_tele=" + sqlQuote(c) +
-                                       " or hy_mobile=" + sqlQuote(c) + ") order by id");
-    if (!code.empty()) {
+    // Found as the till's member selection finds it, without a password.
+    const std::string id = findMemberId(ctx_, memberLookupKey(typed), MemberMatch::CardOrPhone);
+    if (!id.empty()) {
         Query& q = db.QuerySelect;
-        db.openSelect(
-            "select a.*,b.hl_name from jxc_hyxx a,jxc_hyfl b where a.hl_sn=b.hl_sn and a.hy_sn=" +
-            sqlQuote(code));
+        db.openSelect(memberWithLevel("a.id=" + sqlNumber(numberOrZero(id))));
         if (!q.isEmpty())
-            member = {code, q.fieldText("hy_bh"), q.fieldText("hy_name"), q.fieldText("hl_name"),
-                      q.fieldText("hy_jf")};
+            member = {q.fieldText("hy_sn"), q.fieldText("hy_bh"), q.fieldText("hy_name"),
+                      q.fieldText("hl_name"), q.fieldText("hy_jf")};
         q.close();
     }
     if (member.code.empty()) {

@@ -39,8 +39,10 @@ class GiftRedemption {
     // default one chosen, and the lines (Q_Dhzp) left under that number.
     void activate();
 
-    // Looks the member up by card, telephone or mobile (enabled cards only, no
-    // password); false with its message when there is none.
+    // Looks the member up by card, telephone or mobile as the till's member
+    // selection does (the same guard of the typed text, enabled cards only, a
+    // member without a level row found too), without a password; false with
+    // its message when there is none.
     bool lookUpMember(const std::string& typed);
     // Ticks or unticks the walk-in customer; ticking forgets the member.
     void setWalkIn(bool on);

@@ -11,7 +11,9 @@
 #include "database/sqlText.h"
 #include "database/systemParameters.h"
 #include "members/memberClasses.h"
+#include "members/smsNotice.h"
 #include "platform/clock.h"
+#include "platform/diagnostics.h"
 #include "platform/refusal.h"
 
 namespace pos {
@@ -199,6 +201,37 @@ void postMemberAccount(PosContext& ctx, const std::string& number, const std::st
     tx.commit();
 }
 
-void sendPurchaseNotice(PosContext&, const std::string&, const std::string&, Money) {}
+void sendPurchaseNotice(PosContext& ctx, const std::string& number, const std::string& memberSn,
+                        Money amount) {
+    const SystemParameters& p = ctx.params;
+    if (memberSn.empty() || !isTrue(p.cs_sms) || p.sms_user.empty() || p.sms_pwd.empty()) return;
+    try {
+        TF_DataModule& db = ctx.db;
+        Query& m = db.QuerySelect;
+        db.openSelect("select * from jxc_hyxx where hy_sn=" + sqlQuote(memberSn));
+        if (m.isEmpty()) {
+            m.close();
+            return;
+        }
+        const std::string mobile = m.fieldText("hy_mobile");
+        // The member as the posting left him: points, stored value.
+        const SmsValues values = {
+            {"{hyname}", m.fieldText("hy_name")},
+            {"{hybh}", m.fieldText("hy_bh")},
+            {"{hysr}", m.fieldText("hy_sr")},
+            {"{xfje}", amount.toText()},
+            {"{bcjf}", orZero(db.getSqlValue("select pos_bcjf from jxc_posxsd where gl_djh=" +
+                                             sqlQuote(number)))},
+            {"{czkje}", orZero(m.fieldText("hy_zhje"))},
+            {"{zjf}", orZero(m.fieldText("hy_jf"))},
+        };
+        m.close();
+        if (!mobile.empty())
+            sendMemberNotice(ctx, memberSn, mobile, fillSmsTemplate(p.sms_xfnote, values));
+    } catch (const std::exception& e) {
+        // The sale is in the books; its notice must not make it look failed.
+        logIgnored("the purchase notice", e.what());
+    }
+}
 
 }  // namespace pos

@@ -28,8 +28,11 @@ void postMemberAccount(PosContext& ctx, const std::string& number, const std::st
 // a date that cannot be read.
 bool birthdayApplies(const std::string& saleDay, const std::string& birthday, int days);
 
-// The member's text message after a purchase. Built with the SMS notices;
-// until then nothing is sent.
+// The member's text message after the sale `number` of `amount` (due less
+// the rounding-off) has committed: the purchase template filled with the
+// member as the posting left him and the sale's points, when text messages
+// are on with a gateway account and the member has a mobile number. Never
+// throws: a failure is written to the standard error.
 void sendPurchaseNotice(PosContext& ctx, const std::string& number, const std::string& memberSn,
                         Money amount);
 

@@ -37,13 +37,6 @@ void showMember(PosContext& ctx, MemberPanel& panel, const Query& m) {
     ctx.session.memberBalance = panel.balance.empty() ? "0" : panel.balance;
 }
 
-// A member's row with its level; a member whose level has gone keeps no level.
-std::string memberWithLevel(const std::string& condition) {
-    return "select a.*,b.hl_zk,b.hl_name from jxc_hyxx a left outer join jxc_hyfl b on "
-           "a.hl_sn=b.hl_sn where " +
-           condition;
-}
-
 // The eye test of the member's latest sale (a held sale carries none).
 void showPrescription(TF_DataModule& db, MemberPanel& panel, const std::string& memberCode) {
     static const char* const kColumns[10] = {"pos_qjz", "pos_qjy", "pos_zjz",   "pos_zjy",
@@ -96,13 +89,35 @@ void repriceAllAt(TF_DataModule& db, double rate, const std::string& lines) {
 
 }  // namespace
 
+std::string memberWithLevel(const std::string& condition) {
+    return "select a.*,b.hl_zk,b.hl_name from jxc_hyxx a left outer join jxc_hyfl b on "
+           "a.hl_sn=b.hl_sn where " +
+           condition;
+}
+
+std::string memberLookupKey(const std::string& typed) {
+    // Guarded as the member registration stores them, so what was registered is found.
+    return safeTextLight(trimBlanks(typed));
+}
+
+std::string findMemberId(PosContext& ctx, const std::string& key, MemberMatch match,
+                         const std::string* password) {
+    // An empty key would match every member without a telephone.
+    if (key.empty()) return {};
+    const std::string c = sqlQuote(key);
+    std::string names = "hy_bh=" + c + " or hy_tele=" + c + " or hy_mobile=" + c;
+    if (match == MemberMatch::AnyName) names += " or hy_jm=" + c + " or hy_name=" + c;
+    const std::string pwd = password ? " and hy_mm=" + sqlQuote(*password) : std::string();
+    return ctx.db.getSqlValue("select top 1 id from jxc_hyxx where hy_status<>0 and (" + names +
+                              ")" + pwd + " order by id");
+}
+
 MemberChoice selectMember(PosContext& ctx, MemberPanel& panel, const std::string& cardText,
                           const std::string& password, const std::string& saleNumber,
                           const std::string& operatorName) {
     TF_DataModule& db = ctx.db;
-    // Guarded as the member registration stores them, so what was registered is found.
-    const std::string card = safeTextLight(trimBlanks(cardText));
-    const std::string pwd = safeTextLight(trimBlanks(password));
+    const std::string card = memberLookupKey(cardText);
+    const std::string pwd = memberLookupKey(password);
     const std::string lines = workingLinesOf(saleNumber, operatorName);
     const bool memberDay = ctx.params.memberDay == "1";
 
@@ -117,11 +132,7 @@ MemberChoice selectMember(PosContext& ctx, MemberPanel& panel, const std::string
         return MemberChoice::Removed;
     }
 
-    const std::string c = sqlQuote(card);
-    const std::string id =
-        db.getSqlValue("select top 1 id from jxc_hyxx where hy_status<>0 and (hy_bh=" + c +
-                       " or hy_tele=" + c + " or hy_mobile=" + c + " or hy_jm=" + c +
-                       " or hy_name=" + c + ") and hy_mm=" + sqlQuote(pwd) + " order by id");
+    const std::string id = findMemberId(ctx, card, MemberMatch::AnyName, &pwd);
     if (id.empty()) {
         ctx.messages.inform(kNotFound);
         return MemberChoice::NotFound;

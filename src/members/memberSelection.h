@@ -49,6 +49,24 @@ MemberChoice selectMember(PosContext& ctx, MemberPanel& panel, const std::string
                           const std::string& password, const std::string& saleNumber,
                           const std::string& operatorName);
 
+// The one way a typed member text is looked up, at the till and in the gift
+// redemption alike. The text is trimmed and guarded as the member
+// registration stores it (so a card "VIP-0008" is found as registered);
+// among the enabled members it names, the first registered wins.
+enum class MemberMatch {
+    CardOrPhone,  // card number, telephone or mobile
+    AnyName,      // those, the letter code or the name
+};
+std::string memberLookupKey(const std::string& typed);
+// The id (jxc_hyxx.id) of the member `key` (from memberLookupKey) names,
+// whose password is exactly `*password` when one is given; empty when none
+// or when the key is empty.
+std::string findMemberId(PosContext& ctx, const std::string& key, MemberMatch match,
+                         const std::string* password = nullptr);
+// A select of jxc_hyxx (a.) with its level's hl_zk and hl_name (b.) under
+// `condition`; a member whose level row is missing is found, without a level.
+std::string memberWithLevel(const std::string& condition);
+
 // Attaches the member with internal code `code` (hy_sn) to `panel` as the
 // member selection does, and sets memberBalance; no member when the code is
 // empty or no longer names a member.

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "database/dbError.h"
+#include "members/memberSelection.h"
 #include "support/testStore.h"
 
 namespace pos::test {
@@ -375,6 +376,26 @@ TEST_F(GiftRedemptionTest, MemberLookupByCardOrTelephoneWithoutPassword) {
             EXPECT_TRUE(redemption.member.code.empty());
         }
     }
+}
+
+// The redemption finds a member as the till's member selection does: a card
+// with characters the registration keeps ("VIP-0008") and a member whose
+// level row is missing are found by both, as the same member.
+TEST_F(GiftRedemptionTest, FindsAMemberAsTheTillsSelectionDoes) {
+    store.db.execSql("update jxc_hyxx set hy_bh='VIP-0008',hy_mm='' where hy_sn='100009'");
+    store.db.execSql("update jxc_hyxx set hl_sn='GONE' where hy_sn='100004'");  // 8800003
+    for (const char* card : {"VIP-0008", " VIP-0008 ", "8800003"}) {
+        SCOPED_TRACE(card);
+        MemberPanel panel;
+        ASSERT_EQ(MemberChoice::Attached,
+                  selectMember(store.ctx, panel, card, "", "XS24061510001", "收银员"));
+        ASSERT_TRUE(redemption.lookUpMember(card));
+        EXPECT_EQ(panel.number, redemption.member.card);
+        EXPECT_EQ(panel.name, redemption.member.name);
+        EXPECT_EQ(panel.level, redemption.member.level);
+        EXPECT_EQ(panel.points, redemption.member.points);
+    }
+    EXPECT_EQ("", redemption.member.level);  // no level row: none shown
 }
 
 TEST_F(GiftRedemptionTest, ThePickerListsGiftsInUseWithStockRowsOfTheWarehouse) {

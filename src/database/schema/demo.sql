@@ -8,7 +8,7 @@ INSERT INTO jxc_company (c_name,c_jc,c_lxr,c_tele,c_address) VALUES
 
 -- system settings: prices and amounts with 2 decimals, no negative stock, rounding-off as a rounding line
 INSERT INTO jxc_xtcs (cs_cgdj,cs_xsdj,cs_xgdj,cs_kc,cs_ysdh,cs_spbh,cs_hcj,cs_ct,cs_xt,cs_shdj,cs_xjyh,cs_cbjs,cs_posdj,cs_djrq,cs_dysx,cs_cs001,cs_cs002,cs_hbfh,cs_cs004,cs_cs007,cs_cs008,cs_cs009,cs_cs010,cs_cs011,cs_cs013,cs_cs014,cs_cs005,cs_cs006,cs_bcqdy,cs_cs017,cs_cs016,cs_djzddy,cs_djzddysl,cs_tmzdsc,cs_tmscff,cs_tmtype,cs_tjcyjf,cs_posfkws,cs_zjews,cs_jews,cs_xsws,cs_kp,cs_hs,cs_spck,cs_sprk,cs_lsj,cs_sms,cs_tax,cs_dbdj,cs_jhzk,cs_zdzk,cs_possk,cs_kddy,cs_fzdw,cs_cs003,cs_cs020,cs_cgje,cs_xsje,cs_djsh,cs_spcz,cs_poshooktoday,cs_barcode,cs_barunique,cs_zerocost,cs_posrq,cs_shtc,cs_cgyh,cs_xsyh,cs_xsjgts,cs_wxzf,cs_mchid,cs_key,cs_cs012) VALUES
-    ('0','0','0','0','0','0','0','0','0','0','0',2,'1','0','0','0','0','￥','1','0','0','0','0','0','0','0','0','0','0','0','0','0','1','0','0','0','1','2','1','2',2,'0','0','0','0','0','0','0','0','0','0','0','0','1','0','0','0','0','0','0','1','1','0','0','0','0','0','0','1','0','','','0');
+    ('0','0','0','0','0','0','0','0','0','0','0',2,'1','0','0','0','0','￥','1','0','0','0','0','0','0','0','0','0','0','0','0','0','1','0','0','0','1','2','1','2',2,'0','0','0','0','0','1','0','0','0','0','0','0','1','0','0','0','0','0','0','1','1','0','0','0','0','0','0','1','0','','','0');
 
 -- backup settings (back office)
 INSERT INTO jxc_backup (back_sj,back_auto,back_exit) VALUES
@@ -27,9 +27,10 @@ INSERT INTO jxc_email (e_send,e_date) VALUES
 INSERT INTO jxc_poscs (pos_qxjk,pos_jkzl,pos_kxjk,pos_tmlx,pos_jzqz,pos_jsqz,pos_jews,pos_djws,pos_zlws,pos_dkqx) VALUES
     (0,0,0,0,'','',2,2,2,'0');
 
--- SMS templates (sending is switched off in the system settings; no gateway account)
-INSERT INTO jxc_smscs (sms_sign,sms_user,sms_pwd,sms_cznote,sms_xfnote) VALUES
-    ('青禾大药房','','','尊敬的{hyname}，您的会员卡{hybh}本次充值{czje}元，获得积分{bcjf}，卡内余额{czkje}元，当前积分{zjf}。','尊敬的{hyname}，您本次消费{xfje}元，获得积分{bcjf}，卡内余额{czkje}元，当前积分{zjf}。');
+-- text messages to members: switched on (cs_sms above) with a gateway account, addressed to a
+-- local gateway that is normally not running, so notices are recorded and quietly dropped
+INSERT INTO jxc_smscs (sms_sign,sms_user,sms_pwd,sms_cznote,sms_xfnote,sms_host,sms_charset) VALUES
+    ('青禾大药房','qinghe','demo-sms','尊敬的{hyname}，您的会员卡{hybh}本次充值{czje}元，获得积分{bcjf}，卡内余额{czkje}元，当前积分{zjf}。','尊敬的{hyname}，您本次消费{xfje}元，获得积分{bcjf}，卡内余额{czkje}元，当前积分{zjf}。','127.0.0.1','UTF-8');
 
 -- receipt: 80 mm, one copy, shown in the preview before printing
 INSERT INTO jxc_posprint (pp_zjdy,pp_fs,pp_bt1,pp_bt2,pp_jz1,pp_jz2,pp_kd,pp_bzxx,pp_dkqx,pp_zdqz,pp_xfjf,pp_jedx,pp_fkfs,pp_khs,pp_dyfs,pp_dyj) VALUES
