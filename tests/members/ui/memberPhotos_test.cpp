@@ -130,6 +130,26 @@ class MemberPhotosTest : public QObject {
         QVERIFY(!QFileInfo::exists(w.picture("jxc.jpg")));
     }
 
+    void aStillThatCannotBeWrittenIsSaidAndTheWindowStays() {
+        Window w(true);
+        // The folder cannot be made: a file stands where it would be.
+        writeBytes(w.dir.filePath("file"), "x");
+        w.window.pictureFolder = w.dir.filePath("file/picture");
+        bool stayed = false;
+        test::whenOpen<TF_Spxxgl_Pic>([&](TF_Spxxgl_Pic* d) {
+            d->videoSink()->setVideoFrame(cameraFrame({16, 16}, Qt::blue));
+            d->btnTake->click();
+            d->btnSave->click();
+            stayed = d->isVisible();
+            d->btnExit->click();
+        });
+        QCOMPARE(w.window.takePicture("jxc"), QString());
+        QVERIFY(stayed);
+        QCOMPARE(w.store.messages.texts(),
+                 std::vector<std::string>{"照片文件无法保存：" +
+                                          w.dir.filePath("file/picture/jxc.jpg").toStdString()});
+    }
+
     void aLeftoverPictureIsOfferedAgainWithoutACamera() {
         Window w(false);
         QDir().mkpath(w.picture(""));
