@@ -182,6 +182,7 @@ TEST_F(Printing, DefaultPrinterFollowsPrinterAndLpdest) {
         EXPECT_NE("", problem);
         PrintResult r = printRaw(kReceipt, 1, "receipt");
         EXPECT_FALSE(r.ok);
+        EXPECT_EQ(PrintFailure::NoPrinter, r.failure);
         EXPECT_NE("", r.message);
     }
     EXPECT_EQ("receipt", defaultPrinter());
@@ -239,6 +240,8 @@ TEST_F(Printing, RefusalsSayWhyAndSendNothing) {
     PrintResult unknown = printRaw(kReceipt, 1, "receipt", "nosuchprinter");
     EXPECT_FALSE(unknown.ok);
     EXPECT_NE(std::string::npos, unknown.message.find("nosuchprinter")) << unknown.message;
+    EXPECT_EQ(PrintFailure::NoPrinter, unknown.failure);
+    EXPECT_NE(std::string::npos, unknown.message.find("没有找到打印机")) << unknown.message;
 
     PrintResult negative = printRaw(kReceipt, -1, "receipt");
     EXPECT_FALSE(negative.ok);
@@ -275,8 +278,12 @@ TEST(PrintingWithoutServer, FailsQuicklyWithAMessage) {
         names = installedPrinters(&listProblem);
     }).join();
     EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+    // In plain words, not the system's error text.
     EXPECT_FALSE(r.ok);
-    EXPECT_NE(std::string::npos, r.message.find(missing.string())) << r.message;
+    EXPECT_EQ(PrintFailure::NoPrintService, r.failure);
+    EXPECT_NE(std::string::npos, r.message.find("没有找到打印服务")) << r.message;
+    EXPECT_EQ(std::string::npos, r.message.find("No such file")) << r.message;
+    EXPECT_EQ(std::string::npos, r.message.find(missing.string())) << r.message;
     EXPECT_TRUE(names.empty());
     EXPECT_NE("", listProblem);
 }
