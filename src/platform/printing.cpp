@@ -180,7 +180,12 @@ std::vector<std::string> installedPrinters(std::string* problem) {
         tell(problem, "无法读取打印机列表：" + lastCupsError());
     }
     ippDelete(response);
+    // The default printer first, the others by name: place 0, which a store
+    // that never chose a printer keeps, is the printer jobs went to before.
     std::sort(names.begin(), names.end());
+    const std::string first = defaultPrinter();
+    auto at = std::find(names.begin(), names.end(), first);
+    if (at != names.end()) std::rotate(names.begin(), at, at + 1);
     return names;
 }
 

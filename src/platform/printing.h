@@ -41,7 +41,8 @@ struct PrintResult {
 std::string defaultPrinter(std::string* problem = nullptr);
 
 // The names of the printers (queues and classes) installed on the print
-// server, sorted; for the settings window's printer list. Empty when the
+// server, the default printer first and the others sorted by name; for the
+// settings window's printer list, whose place the settings keep (pp_dyj). Empty when the
 // server cannot be reached; then `problem`, when given, says why.
 std::vector<std::string> installedPrinters(std::string* problem = nullptr);
 

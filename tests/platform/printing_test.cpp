@@ -160,11 +160,14 @@ TEST_F(Printing, ZeroCopiesSendsNothing) {
     EXPECT_EQ(std::vector<std::string>{"marker\n"}, receiptPort_->received()) << server_->log();
 }
 
-TEST_F(Printing, InstalledPrintersListTheQueues) {
+// The default printer comes first, so the place 0 a store keeps until the
+// shop chooses is the printer jobs went to before there was a choice.
+TEST_F(Printing, InstalledPrintersListTheQueuesTheDefaultFirst) {
     std::string problem;
-    std::vector<std::string> names = installedPrinters(&problem);
-    EXPECT_EQ((std::vector<std::string>{"office", "receipt"}), names);
+    EXPECT_EQ((std::vector<std::string>{"receipt", "office"}), installedPrinters(&problem));
     EXPECT_EQ("", problem);
+    ScopedEnv printer("PRINTER", "office");
+    EXPECT_EQ((std::vector<std::string>{"office", "receipt"}), installedPrinters());
 }
 
 TEST_F(Printing, DefaultPrinterFollowsPrinterAndLpdest) {

@@ -146,8 +146,8 @@ class ReceiptPrintingTest : public QObject {
         qunsetenv("PRINTER");
     }
 
-    // The printer chosen in the print settings (its place in the sorted list of
-    // installed printers) takes the receipt, not the print system's default.
+    // The printer chosen in the print settings (its place in the list of
+    // installed printers, the default first) takes the receipt, not the print system's default.
     void theChosenPrinterTakesTheReceipt() {
         if (!server_->running())
             QSKIP(("no print server for this test: " + server_->problem()).c_str());
