@@ -26,6 +26,9 @@ struct ReportLine {
 struct ReportLayout {
     int width = kCells80mm;  // cells of the paper
     std::vector<ReportLine> lines;
+    // What is wrong with the template ("line 7: unknown name [yfj]"), for the
+    // preview and the template check; the lines print all the same.
+    std::vector<std::string> warnings;
     bool empty() const { return lines.empty(); }
 };
 
