@@ -8,6 +8,8 @@ packages=(
   libcups2-dev cups cups-client cups-filters
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev
+  # The photo window's camera: Qt Multimedia, and GStreamer's V4L2 source for a USB camera.
+  qt6-multimedia-dev gstreamer1.0-plugins-good
   libxlsxwriter-dev unzip
   libcurl4-openssl-dev
   libzint-dev libqrencode-dev libpng-dev zbar-tools

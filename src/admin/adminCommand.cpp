@@ -2,9 +2,14 @@
 
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
+#include <sstream>
 
 #include "admin/bigStore.h"
+#include "common/reportCheck.h"
+#include "common/reportLayout.h"
+#include "common/reportText.h"
 #include "database/dataModule.h"
 #include "database/storeFiles.h"
 
@@ -19,7 +24,42 @@ const char* kUsage =
     "  pos-admin bigstore FILE [--goods N]\n"
     "                                   create a large store: the demo data, N goods\n"
     "                                   (default 100000), 2N batches, 10N posted sale lines\n"
-    "  pos-admin sql FILE \"STATEMENT\"   run one statement on a store\n";
+    "  pos-admin sql FILE \"STATEMENT\"   run one statement on a store\n"
+    "  pos-admin report check FILE [--width 32|48]\n"
+    "                                   list what is wrong with a receipt template\n"
+    "                                   (default width: 32 for a name ending in 58, else 48)\n";
+
+// pos-admin report check FILE [--width N]: the template's warnings, one a
+// line; exit 1 when there are any, 2 when the file cannot be read.
+int checkTemplate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const std::string& file = args[2];
+    int width =
+        std::filesystem::path(file).stem().string().ends_with("58") ? kCells58mm : kCells80mm;
+    if (args.size() == 5) {
+        if (args[3] != "--width" || (args[4] != "32" && args[4] != "48")) {
+            err << "the width must be --width 32 (58 mm paper) or --width 48 (80 mm)\n" << kUsage;
+            return 2;
+        }
+        width = std::stoi(args[4]);
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        err << "cannot read " << file << "\n";
+        return 2;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::vector<std::string> warnings =
+        checkReportTemplate(parseReportTemplate(templateTextAsUtf8(text.str())), width);
+    for (const std::string& w : warnings) out << file << ": " << w << "\n";
+    if (warnings.empty()) {
+        out << file << ": no problems found (" << width << " cells)\n";
+        return 0;
+    }
+    out << file << ": " << warnings.size() << (warnings.size() == 1 ? " problem" : " problems")
+        << " found (" << width << " cells)\n";
+    return 1;
+}
 
 bool isSelect(const std::string& statement) {
     size_t i = 0;
@@ -98,6 +138,8 @@ int runAdminCommand(const std::vector<std::string>& args, const Clock& clock, st
             }
             return 0;
         }
+        if ((args.size() == 3 || args.size() == 5) && args[0] == "report" && args[1] == "check")
+            return checkTemplate(args, out, err);
         err << kUsage;
         return 2;
     } catch (const std::exception& e) {

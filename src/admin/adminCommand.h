@@ -4,6 +4,7 @@
 //   pos-admin demo FILE              a new store with the demo data
 //   pos-admin bigstore FILE [--goods N]  the demo data plus a large generated store
 //   pos-admin sql FILE "STATEMENT"   one statement in the terminal's dialect
+//   pos-admin report check FILE [--width 32|48]  what is wrong with a template
 #include <iosfwd>
 #include <string>
 #include <vector>

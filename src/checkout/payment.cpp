@@ -206,6 +206,13 @@ SaleToPost Payment::saleToPost(const PaymentContext& sale, const CustomerEntry& 
     return s;
 }
 
+std::string cashierRemark(const std::string& storedRemark) {
+    std::string_view remark = storedRemark;
+    const std::string_view question = kLowBalanceQuestion;
+    if (remark.starts_with(question)) remark.remove_prefix(question.size());
+    return trimBlanks(remark);
+}
+
 bool checkBeforePayment(PosContext& ctx, const std::string& number, const std::string& warehouse) {
     if (!allowed(ctx.messages, checkMaxQty(ctx, number))) return false;
     const Check shortage = checkBatchStock(ctx, number, warehouse, kSaleDocument);

@@ -26,6 +26,10 @@ inline constexpr const char* kCashTooHighMessage = "付款金额太高，不能�
 // Asked when the member's card cannot pay the whole sale; a Yes keeps the text in the remark.
 inline constexpr const char* kLowBalanceQuestion =
     "该会员卡余额不足，请收取现金，\r\n\r\n或使用联合结账完成结算。\r\n\r\n确认结账吗？";
+// The cashier's own remark of a stored one: the stored remark starts with the
+// balance question when the cashier confirmed it (saleToPost), which belongs
+// to the record, not on the customer's receipt.
+std::string cashierRemark(const std::string& storedRemark);
 // Cash above this is refused, but only when it also exceeds the amount due.
 inline constexpr Money kCashLimit = Money::yuan(99999);
 

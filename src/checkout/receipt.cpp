@@ -1,5 +1,6 @@
 #include "checkout/receipt.h"
 
+#include "checkout/payment.h"
 #include "common/amountInCapitals.h"
 #include "common/printSettings.h"
 #include "database/dataModule.h"
@@ -29,6 +30,26 @@ std::string paymentMethodText(const Query& q, double sign) {
     return text;
 }
 
+// What the lines come to at their prices (price × quantity, each to the cent)
+// and what the customer saved against that, so a discounted line whose amount
+// is below its price × quantity is explained on paper.
+void setListPriceTotals(ReportRenderer& report, const ReportTable& lines) {
+    const int price = lines.columnIndex("pos_dj");
+    const int quantity = lines.columnIndex("pos_sl");
+    const int amount = lines.columnIndex("pos_zje");
+    Money listTotal, charged;
+    if (price >= 0 && quantity >= 0 && amount >= 0) {
+        for (const std::vector<std::string>& row : lines.rows) {
+            listTotal += Money::fromText(row[static_cast<std::size_t>(price)])
+                             .timesRounded(numberOrZero(row[static_cast<std::size_t>(quantity)]))
+                             .roundedTo(2);
+            charged += Money::fromText(row[static_cast<std::size_t>(amount)]);
+        }
+    }
+    report.setVariable("yjhj", listTotal.toText());
+    report.setVariable("yhhj", (listTotal - charged).toText());
+}
+
 }  // namespace
 
 ReceiptDocument printReceipt(PosContext& ctx, const std::string& number, int copies,
@@ -36,11 +57,11 @@ ReceiptDocument printReceipt(PosContext& ctx, const std::string& number, int cop
     TF_DataModule& db = ctx.db;
     const PrintSettings settings = loadPrintSettings(ctx);
     ReceiptDocument doc;
-    doc.width = settings.paperWidth == 0 ? kCells58mm : kCells80mm;
+    doc.width = settings.cells();
     // A return record (its number's prefix) prints the return receipt.
     const bool isReturn = number.rfind(kReturnDocument.prefix, 0) == 0;
     const std::string till = isReturn ? "posth" : "posxp";
-    doc.templateName = copies < 0 ? "pospjd" : settings.paperWidth == 0 ? till + "58" : till;
+    doc.templateName = copies < 0 ? "pospjd" : settings.paperTemplate(till);
     doc.templatePath = folder + doc.templateName + kReportExtension;
     doc.preview = settings.preview;
     doc.copies = copies < 0 ? 1 : copies;
@@ -88,7 +109,7 @@ ReceiptDocument printReceipt(PosContext& ctx, const std::string& number, int cop
     report.setVariable("uName", q.fieldText("u_name"));
     report.setVariable("bcjf", hasMember ? q.fieldText("pos_bcjf") : "");
     report.setVariable("zjf", hasMember ? q.fieldText("zjf") : "");
-    report.setVariable("Note", q.fieldText("pos_note"));
+    report.setVariable("Note", cashierRemark(q.fieldText("pos_note")));
     q.close();
 
     const char* memberVariables[] = {"hybh", "hyye", "hyjf", "hytele", "hymobile", "hyname"};
@@ -113,12 +134,26 @@ ReceiptDocument printReceipt(PosContext& ctx, const std::string& number, int cop
                "b.g_yjlx from jxc_posxssp a,jxc_goods b where a.g_sn=b.g_sn and a.gl_djh=" +
                    n + " order by a.id");
     report.bindDataSet(kDataSet1, db.Q_GoodsPrin);
+    setListPriceTotals(report, report.dataSet(kDataSet1));
     doc.layout = report.render(doc.width);
     doc.variables = report.variables();
     doc.lines = report.dataSet(kDataSet1);
     report.close();
     db.Q_GoodsPrin.close();
     return doc;
+}
+
+PrintedDocument receiptPrinted(ReceiptOccasion occasion, int copies) {
+    const char* again = "，可在“补打小票”中重新打印。";
+    switch (occasion) {
+        case ReceiptOccasion::Sale:
+            return {copies < 0 ? "配镜单" : "小票", std::string("销售已经保存") + again};
+        case ReceiptOccasion::Return:
+            return {"退货小票", std::string("退货已经保存") + again};
+        case ReceiptOccasion::Reprint:
+            break;
+    }
+    return {copies < 0 ? "配镜单" : "小票", ""};
 }
 
 }  // namespace pos

@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "common/printFailure.h"
 #include "common/reportLayout.h"
 #include "common/reportRenderer.h"
 
@@ -36,5 +37,14 @@ struct ReceiptDocument {
 // from `folder` (the report folder beside the program unless given).
 ReceiptDocument printReceipt(PosContext& ctx, const std::string& number, int copies,
                              const std::string& folder = reportFolder());
+
+// Why a receipt is printed, which decides what the cashier is told when it
+// does not print: after a sale or a return the record is saved and can be
+// printed again from the reprint list; a reprint has nothing else to tell.
+enum class ReceiptOccasion { Sale, Return, Reprint };
+
+// The receipt as a printed document: the till receipt, the return receipt or
+// the spectacles order slip (copies < 0), and what stays done without it.
+PrintedDocument receiptPrinted(ReceiptOccasion occasion, int copies);
 
 }  // namespace pos

@@ -21,7 +21,7 @@ PrintSettings loadPrintSettings(PosContext& ctx) {
         s.title2 = q.fieldText("pp_bt2");
         s.footer1 = q.fieldText("pp_jz1");
         s.footer2 = q.fieldText("pp_jz2");
-        s.paperWidth = static_cast<int>(q.fieldInt("pp_kd"));
+        s.paperWidth = trimBlanks(q.fieldText("pp_kd")) == "0" ? 0 : 1;
         s.preview = isTrue(q.fieldText("pp_bzxx"));
         s.openDrawer = isTrue(q.fieldText("pp_dkqx"));
         s.autoCut = isTrue(q.fieldText("pp_zdqz"));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/reportEscPos.h"
+#include "common/reportLayout.h"
 
 namespace pos {
 
@@ -30,9 +31,19 @@ struct PrintSettings {
     bool amountInWords = false;  // pp_jedx
     bool paymentMethod = false;  // pp_fkfs
     int printer = 0;             // pp_dyj: index in the installed printers
+
+    // Every document that prints on receipt paper chooses its width here.
+    bool narrowPaper() const { return paperWidth == 0; }
+    int cells() const { return narrowPaper() ? kCells58mm : kCells80mm; }
+    // The template of a receipt-sized document: `name`, or name + "58" on 58 mm paper.
+    std::string paperTemplate(const std::string& name) const {
+        return narrowPaper() ? name + "58" : name;
+    }
 };
 
 // The settings; without a row every setting reads as empty (copies 0, 80 mm).
+// The paper is 58 mm only when pp_kd reads "0": empty, missing or any other
+// value is 80 mm, the width a shop gets when nobody chose one.
 PrintSettings loadPrintSettings(PosContext& ctx);
 
 // The cut mark on the receipt printer: the blank lines (5 when the text is

@@ -172,18 +172,18 @@ Picture readPicture(const std::string& path, int maxWidthDots) {
     Picture picture;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
-        picture.problem = "找不到图片文件";
+        picture.problem = "picture file not found";
         return picture;
     }
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, path.c_str())) {
-        picture.problem = "不是能读的PNG图片";
+        picture.problem = "not a readable PNG picture";
         return picture;
     }
     if (static_cast<long long>(image.width) * image.height > kMaxPicturePixels) {
         png_image_free(&image);
-        picture.problem = "图片太大";
+        picture.problem = "picture too large";
         return picture;
     }
     // Grey with its alpha, laid on white paper.
@@ -191,12 +191,12 @@ Picture readPicture(const std::string& path, int maxWidthDots) {
     std::vector<unsigned char> ga(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, ga.data(), 0, nullptr)) {
         png_image_free(&image);
-        picture.problem = "不是能读的PNG图片";
+        picture.problem = "not a readable PNG picture";
         return picture;
     }
     const int width = static_cast<int>(image.width), height = static_cast<int>(image.height);
     if (double(height) * std::min(width, maxWidthDots) / width > kMaxPictureDots) {
-        picture.problem = "图片太长，超过200毫米";
+        picture.problem = "picture longer than 200 mm of paper";
         return picture;
     }
     std::vector<unsigned char> grey(static_cast<std::size_t>(width) * height);

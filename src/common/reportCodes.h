@@ -42,7 +42,7 @@ std::optional<ReportDots> qrModules(std::string_view value);
 // dithered to one bit a dot. Only PNG files are read.
 struct Picture {
     std::optional<ReportDots> dots;
-    std::string problem;  // why there is no picture ("找不到图片文件" …)
+    std::string problem;  // why there is no picture ("picture file not found" …)
 };
 Picture readPicture(const std::string& path, int maxWidthDots);
 

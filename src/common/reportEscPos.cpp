@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "common/reportCodes.h"
+#include "common/reportText.h"
 
 namespace pos {
 
@@ -113,7 +114,8 @@ std::string escPosBytes(const ReportLayout& layout, EscPosCut cut) {
                     out += std::string("\x1d\x21", 2) + (line.doubleSize ? '\x11' : '\x00');
                     twice = line.doubleSize;
                 }
-                out += toGb18030(line.text);
+                // A control byte is never data: it would be a printer command.
+                out += toGb18030(printableText(line.text, false));
                 out += '\n';
                 break;
             case ReportLine::Kind::Cut:

@@ -51,9 +51,10 @@ struct ReportLine {
 struct ReportLayout {
     int width = kCells80mm;  // cells of the paper
     std::vector<ReportLine> lines;
-    // What the template asked for and could not be printed (a picture not
-    // found, a barcode too long for the paper), for the preview and the
-    // template check; the rest of the document prints all the same.
+    // What is wrong with the template ("line 7: unknown name [yfj]") and what
+    // it asked for and could not be printed (a picture not found, a barcode
+    // too long for the paper), for the preview and the template check; the
+    // rest of the document prints all the same.
     std::vector<std::string> warnings;
     bool empty() const { return lines.empty(); }
 };

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "common/numberFormats.h"
+#include "common/reportCheck.h"
 #include "common/reportCodes.h"
 #include "common/reportEscPos.h"
+#include "common/reportNames.h"
+#include "common/reportText.h"
 #include "common/textGuards.h"
 #include "database/query.h"
 #include "database/rounding.h"
@@ -30,6 +34,46 @@ std::string withPattern(const std::string& text, const std::string& pattern) {
     double v = 0;
     if (pattern.empty() || !parseNumber(text, v)) return text;
     return formatWithPattern(v, pattern);
+}
+
+// The lines of a text that holds line breaks ("\n").
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find('\n', start);
+        parts.push_back(text.substr(start, end == std::string::npos ? end : end - start));
+        if (end == std::string::npos) return parts;
+        start = end + 1;
+    }
+}
+
+// A text line broken into pieces of at most `cells`, as wrapCells does, but
+// never inside a number: a figure that would be split starts the next piece.
+std::vector<std::string> wrapKeepingNumbers(const std::string& utf8, int cells) {
+    const std::u32string text = decodeUtf8(utf8);
+    auto inNumber = [](char32_t c) { return (c >= U'0' && c <= U'9') || c == U'.'; };
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    int used = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const int w = cellWidth(text[i]);
+        if (used + w > cells && i > start) {
+            std::size_t cut = i;
+            if (inNumber(text[i]) && inNumber(text[i - 1])) {
+                std::size_t first = i;
+                while (first > start && inNumber(text[first - 1])) --first;
+                if (first > start) cut = first;
+            }
+            pieces.push_back(encodeUtf8(text.substr(start, cut - start)));
+            start = cut;
+            used = 0;
+            for (std::size_t k = cut; k < i; ++k) used += cellWidth(text[k]);
+        }
+        used += w;
+    }
+    if (start < text.size() || pieces.empty()) pieces.push_back(encodeUtf8(text.substr(start)));
+    return pieces;
 }
 
 std::string dropTrailingBlanks(std::string s) {
@@ -91,7 +135,7 @@ bool ReportRenderer::load(const std::string& path) {
     if (!in) return false;
     std::ostringstream text;
     text << in.rdbuf();
-    template_ = parseReportTemplate(text.str());
+    template_ = parseReportTemplate(templateTextAsUtf8(text.str()));
     return true;
 }
 
@@ -192,7 +236,7 @@ std::string ReportRenderer::placeholder(const std::string& inner, const Row& row
     return withPattern(value(expr, row), pattern);
 }
 
-std::string ReportRenderer::expand(const std::string& text, const Row& row) const {
+std::string ReportRenderer::expand(const std::string& text, const Row& row, bool* number) const {
     std::string out;
     for (std::size_t i = 0; i < text.size();) {
         if (text.compare(i, 2, "[[") == 0) {
@@ -203,14 +247,17 @@ std::string ReportRenderer::expand(const std::string& text, const Row& row) cons
         if (text[i] == '[') {
             const std::size_t end = text.find(']', i);
             if (end != std::string::npos) {
-                out += placeholder(text.substr(i + 1, end - i - 1), row);
+                const std::string v = placeholder(text.substr(i + 1, end - i - 1), row);
+                double n = 0;
+                if (number && parseNumber(v, n)) *number = true;
+                out += v;
                 i = end + 1;
                 continue;
             }
         }
         out += text[i++];
     }
-    return out;
+    return printableText(out, true);
 }
 
 void ReportRenderer::renderItems(const std::vector<ReportItem>& items, const Row& row, int width,
@@ -232,8 +279,9 @@ void ReportRenderer::renderItems(const std::vector<ReportItem>& items, const Row
         };
         switch (item.kind) {
             case ReportItem::Kind::Text:
-                for (const std::string& piece : wrapCells(expand(item.text, row), cells))
-                    add(fitCells(piece, cells, item.align));
+                for (const std::string& part : splitLines(expand(item.text, row)))
+                    for (const std::string& piece : wrapKeepingNumbers(part, cells))
+                        add(fitCells(piece, cells, item.align));
                 break;
             case ReportItem::Kind::Rule: {
                 const int w = std::max(1, textCells(item.text));
@@ -252,47 +300,18 @@ void ReportRenderer::renderItems(const std::vector<ReportItem>& items, const Row
                 out.lines.push_back({ReportLine::Kind::Drawer, {}, false, false});
                 break;
             case ReportItem::Kind::Row: {
-                const std::size_t n = item.columns.size();
-                int fixed = static_cast<int>(n) - 1, stars = 0;
-                for (const ReportColumn& c : item.columns) {
-                    fixed += c.width;
-                    if (c.width == 0) ++stars;
-                }
-                const int rest = std::max(0, cells - fixed);
-                std::vector<std::vector<std::string>> pieces(n);
-                std::vector<int> widths(n);
-                std::size_t height = 1;
-                int starsLeft = stars, restLeft = rest;
-                for (std::size_t i = 0; i < n; ++i) {
-                    const ReportColumn& c = item.columns[i];
-                    int w = c.width;
-                    if (w == 0) {
-                        w = restLeft / starsLeft;
-                        restLeft -= w;
-                        --starsLeft;
-                    }
-                    widths[i] = w;
-                    const std::string text =
-                        i < item.cells.size() ? expand(item.cells[i], row) : std::string();
-                    pieces[i] =
-                        c.wrap ? wrapCells(text, std::max(1, w)) : std::vector<std::string>{text};
-                    height = std::max(height, pieces[i].size());
-                }
-                for (std::size_t k = 0; k < height; ++k) {
-                    std::string line;
-                    for (std::size_t i = 0; i < n; ++i) {
-                        if (i > 0) line += ' ';
-                        const std::string text = k < pieces[i].size() ? pieces[i][k] : "";
-                        line += fitCells(text, widths[i], item.columns[i].align);
-                    }
-                    add(line);
-                }
+                std::vector<std::string> lines;
+                renderRow(item, row, cells, lines);
+                for (std::string& line : lines) add(std::move(line));
                 break;
             }
             case ReportItem::Kind::Barcode:
             case ReportItem::Kind::Qr:
             case ReportItem::Kind::Image:
                 renderCode(item, row, width, out);
+                break;
+            case ReportItem::Kind::Block:
+                renderItems(item.body, row, width, out);
                 break;
             case ReportItem::Kind::Band: {
                 const ReportTable table = dataSet(item.text);
@@ -312,15 +331,22 @@ void ReportRenderer::renderCode(const ReportItem& item, const Row& row, int widt
     const std::string command = item.kind == ReportItem::Kind::Barcode ? "@barcode"
                                 : item.kind == ReportItem::Kind::Qr    ? "@qr"
                                                                        : "@image";
+    // Said once, as the template check says it ("line 7: …"), however many
+    // rows of a band ran into it.
+    auto warn = [&](const std::string& what) {
+        const std::string w = "line " + std::to_string(item.line) + ": " + what;
+        if (std::find(out.warnings.begin(), out.warnings.end(), w) == out.warnings.end())
+            out.warnings.push_back(w);
+    };
     if (item.text.empty()) {
-        out.warnings.push_back(command + "：没有写要打印的内容");
+        warn(command + " has nothing to print");
         return;
     }
     const std::string value = trimBlanks(expand(item.text, row));
     if (value.empty()) return;  // an empty value prints nothing, as an empty line would
     const int paperDots = width * kDotsPerCell;
     auto asText = [&](const std::string& problem) {
-        out.warnings.push_back(command + " " + item.text + "：" + problem);
+        warn(command + " " + item.text + ": " + problem);
         if (item.kind == ReportItem::Kind::Image) return;
         for (const std::string& piece : wrapCells(value, width)) {
             ReportLine line;
@@ -334,11 +360,13 @@ void ReportRenderer::renderCode(const ReportItem& item, const Row& row, int widt
     std::string standIn;
     switch (item.kind) {
         case ReportItem::Kind::Barcode: {
-            if (!code128Printable(value)) return asText("条码只能有字母、数字和英文符号");
+            if (!code128Printable(value))
+                return asText(
+                    "a barcode holds letters, digits and English signs only (printed as text)");
             const int modules = code128PrinterModules(value);
             const std::optional<ReportDots> bars = code128Modules(value);
             if (!bars || modules * kBarcodeNarrowestDots > paperDots)
-                return asText("条码太长，纸宽放不下");
+                return asText("too long for a barcode on this paper (printed as text)");
             line.kind = ReportLine::Kind::Barcode;
             line.dots = *bars;
             line.moduleDots = std::min(kBarcodeModuleDots, paperDots / modules);
@@ -350,7 +378,7 @@ void ReportRenderer::renderCode(const ReportItem& item, const Row& row, int widt
             const std::optional<ReportDots> matrix = qrModules(value);
             const int side = matrix ? matrix->width : 0;
             if (!matrix || side * kQrSmallestModuleDots > paperDots)
-                return asText("内容太长，印不成二维码");
+                return asText("too long for a QR code (printed as text)");
             line.kind = ReportLine::Kind::Qr;
             line.dots = *matrix;
             line.moduleDots =
@@ -359,7 +387,8 @@ void ReportRenderer::renderCode(const ReportItem& item, const Row& row, int widt
             break;
         }
         default: {
-            if (!pictureNameAllowed(value)) return asText("图片只能放在模板所在的文件夹里");
+            if (!pictureNameAllowed(value))
+                return asText("a picture must be in the template's folder");
             Picture picture = readPicture(pictureFolder(path_) + value, paperDots);
             if (!picture.dots) return asText(picture.problem);
             line.kind = ReportLine::Kind::Image;
@@ -373,10 +402,120 @@ void ReportRenderer::renderCode(const ReportItem& item, const Row& row, int widt
     out.lines.push_back(std::move(line));
 }
 
+// One @row: each column at its width, one blank between two. A cell that
+// prints a number (its text reads as a number, or a placeholder in it printed
+// one) is never cut: it takes the cells it needs from the room its neighbours
+// leave blank, nearest on the left first; when they have too little, the
+// number prints whole on a line of its own below the row, ending where its
+// column ends. Only text is cut, or wrapped in a ~ column; a line break in a
+// value starts a new line in a ~ column and is a blank in the others.
+void ReportRenderer::renderRow(const ReportItem& item, const Row& row, int cells,
+                               std::vector<std::string>& lines) const {
+    const std::size_t n = item.columns.size();
+    int fixed = static_cast<int>(n) - 1, stars = 0;
+    for (const ReportColumn& c : item.columns) {
+        fixed += c.width;
+        if (c.width == 0) ++stars;
+    }
+    std::vector<int> widths(n);
+    int starsLeft = stars, restLeft = std::max(0, cells - fixed);
+    for (std::size_t i = 0; i < n; ++i) {
+        widths[i] = item.columns[i].width;
+        if (widths[i] == 0) {
+            widths[i] = restLeft / starsLeft;
+            restLeft -= widths[i];
+            --starsLeft;
+        }
+    }
+    std::vector<std::vector<std::string>> pieces(n);
+    std::vector<bool> whole(n, false);
+    for (std::size_t i = 0; i < n; ++i) {
+        bool number = false;
+        std::string text = i < item.cells.size() ? expand(item.cells[i], row, &number) : "";
+        double v = 0;
+        whole[i] = number || parseNumber(text, v);
+        if (item.columns[i].wrap && !whole[i]) {
+            for (const std::string& part : splitLines(text))
+                for (std::string& piece : wrapCells(part, std::max(1, widths[i])))
+                    pieces[i].push_back(std::move(piece));
+        } else {
+            std::replace(text.begin(), text.end(), '\n', ' ');
+            pieces[i] = {text};
+        }
+    }
+    auto room = [&](std::size_t j) {
+        int used = 0;
+        for (const std::string& p : pieces[j]) used = std::max(used, textCells(p));
+        return std::max(0, widths[j] - used);
+    };
+    std::vector<std::size_t> own;  // numbers that print on a line of their own
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!whole[i]) continue;
+        int short_ = textCells(pieces[i][0]) - widths[i];
+        for (std::size_t k = 1; short_ > 0 && k < n; ++k) {
+            // Neighbours by distance, the left one first.
+            for (const std::size_t j : {i - k, i + k}) {
+                if (j >= n || short_ <= 0) continue;  // i - k wraps past 0 to a huge index
+                const int take = std::min(short_, room(j));
+                widths[j] -= take;
+                widths[i] += take;
+                short_ -= take;
+            }
+        }
+        if (short_ > 0) own.push_back(i);
+    }
+    std::size_t height = 1;
+    for (std::size_t i = 0; i < n; ++i) height = std::max(height, pieces[i].size());
+    for (std::size_t k = 0; k < height; ++k) {
+        std::string line;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i > 0) line += ' ';
+            const bool below = std::find(own.begin(), own.end(), i) != own.end();
+            const std::string text = k < pieces[i].size() && !below ? pieces[i][k] : "";
+            line += fitCells(text, widths[i], item.columns[i].align);
+        }
+        lines.push_back(line);
+    }
+    for (const std::size_t i : own) {
+        const std::string& text = pieces[i][0];
+        const int need = textCells(text);
+        int start = static_cast<int>(i);  // the blanks between the columns before it
+        for (std::size_t j = 0; j < i; ++j) start += widths[j];
+        if (item.columns[i].align != Align::Left) start += widths[i] - need;
+        start = std::clamp(start, 0, std::max(0, cells - need));
+        for (const std::string& piece : wrapCells(text, std::max(1, cells)))
+            lines.push_back(std::string(static_cast<std::size_t>(start), ' ') + piece);
+    }
+}
+
+bool ReportRenderer::knownName(std::string_view name) const {
+    if (isKnownReportName(name)) return true;
+    const std::string n(name);
+    for (const auto& [key, v] : variables_)
+        if (sameName(key, n)) return true;
+    for (const auto& [set, binding] : dataSets_) {
+        const std::vector<std::string>& columns =
+            binding.query ? binding.query->columns() : binding.rows.columns;
+        for (const std::string& c : columns)
+            if (sameName(c, n)) return true;
+    }
+    return false;
+}
+
 ReportLayout ReportRenderer::render(int width) const {
     ReportLayout layout;
     layout.width = width;
     renderItems(template_.items, Row{}, width, layout);
+    // The template's own warnings and what could not be printed, in the order
+    // of the file.
+    std::vector<std::string> warnings =
+        checkReportTemplate(template_, width, [this](std::string_view n) { return knownName(n); });
+    warnings.insert(warnings.end(), layout.warnings.begin(), layout.warnings.end());
+    std::stable_sort(warnings.begin(), warnings.end(),
+                     [](const std::string& a, const std::string& b) {
+                         return std::atoi(a.c_str() + 5) < std::atoi(b.c_str() + 5);
+                     });
+    layout.warnings = std::move(warnings);
     return layout;
 }
 

@@ -66,6 +66,9 @@ class ReportRenderer {
     void bindDataSet(const std::string& name, ReportTable rows);
     ReportTable dataSet(const std::string& name) const;
 
+    // The layout at `width` cells, with the template's warnings (a [name] is
+    // known when the documents set it, or it is a variable set or a field of a
+    // data set bound here).
     ReportLayout render(int width) const;
     std::string renderText(int width) const { return layoutText(render(width)); }
     std::string renderEscPos(int width) const;
@@ -84,7 +87,12 @@ class ReportRenderer {
         std::string dataSet;
     };
     std::string value(const std::string& name, const Row& row) const;
-    std::string expand(const std::string& text, const Row& row) const;
+    // The text with its placeholders filled in, control characters made safe
+    // ("\n" for a line break); `number` is set when a placeholder printed a number.
+    std::string expand(const std::string& text, const Row& row, bool* number = nullptr) const;
+    void renderRow(const ReportItem& item, const Row& row, int cells,
+                   std::vector<std::string>& lines) const;
+    bool knownName(std::string_view name) const;
     std::string placeholder(const std::string& inner, const Row& row) const;
     void renderItems(const std::vector<ReportItem>& items, const Row& row, int width,
                      ReportLayout& out) const;

@@ -63,17 +63,50 @@ std::vector<std::string> splitCells(const std::string& s) {
 
 ReportTemplate parseReportTemplate(const std::string& text) {
     ReportTemplate t;
-    std::vector<std::vector<ReportItem>*> open{&t.items};
+    // The open bands and @if blocks, innermost last.
+    struct Open {
+        std::vector<ReportItem>* items;
+        const ReportItem* owner;
+    };
+    std::vector<Open> open{{&t.items, nullptr}};
     std::vector<ReportColumn> columns{ReportColumn{}};
+    int columnsLine = 0;
     std::istringstream in(text);
     std::string raw;
+    int lineNo = 0;
+    auto warn = [&t, &lineNo](const std::string& what) {
+        t.warnings.push_back("line " + std::to_string(lineNo) + ": " + what);
+    };
     while (std::getline(in, raw)) {
+        ++lineNo;
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-        if (open.size() == 1 && t.items.empty() && raw.rfind("\xEF\xBB\xBF", 0) == 0)
+        if (lineNo == 1 && raw.rfind("\xEF\xBB\xBF", 0) == 0)
             raw.erase(0, 3);  // a byte-order mark an editor may have written
         if (!raw.empty() && raw[0] == '#') continue;
 
+        const std::string whole = trim(raw);
+        if (whole.rfind("@if:", 0) == 0 && whole.find_first_of(" \t") == std::string::npos) {
+            // Alone on its line: a block up to @endif.
+            ReportItem block;
+            block.kind = ReportItem::Kind::Block;
+            block.condition = whole.substr(4);
+            block.line = lineNo;
+            if (block.condition.empty()) warn("@if: without a name");
+            open.back().items->push_back(std::move(block));
+            ReportItem& added = open.back().items->back();
+            open.push_back({&added.body, &added});
+            continue;
+        }
+        if (whole == "@endif") {
+            if (open.back().owner && open.back().owner->kind == ReportItem::Kind::Block)
+                open.pop_back();
+            else
+                warn("@endif without @if");
+            continue;
+        }
+
         ReportItem item;
+        item.line = lineNo;
         std::string rest = raw;
         bool command = false;
         while (!rest.empty() && rest[0] == '@') {
@@ -90,6 +123,7 @@ ReportTemplate parseReportTemplate(const std::string& text) {
                 item.doubleSize = true;
             } else if (word.rfind("@if:", 0) == 0) {
                 item.condition = word.substr(4);
+                if (item.condition.empty()) warn("@if: without a name");
             } else if (word == "@text") {
                 // The rest is literal: keep its own leading blanks after one separator.
                 const std::size_t cut = rest.size() > 5 && rest[5] == ' ' ? 6 : 5;
@@ -116,8 +150,12 @@ ReportTemplate parseReportTemplate(const std::string& text) {
                 item.text = trim(after);
                 command = true;
             } else if (word == "@columns") {
+                if (!item.condition.empty())
+                    warn("@if:" + item.condition +
+                         " does not apply to @columns: they hold for the @row lines after them");
                 columns = parseColumns(after);
                 if (columns.empty()) columns.push_back(ReportColumn{});
+                columnsLine = lineNo;
                 rest.clear();
                 command = true;
                 item.kind = ReportItem::Kind::Blank;
@@ -126,17 +164,30 @@ ReportTemplate parseReportTemplate(const std::string& text) {
                 item.kind = ReportItem::Kind::Row;
                 item.cells = splitCells(after);
                 item.columns = columns;
+                item.columnsLine = columnsLine;
                 command = true;
             } else if (word == "@band") {
                 item.kind = ReportItem::Kind::Band;
                 item.text = splitWord(after).first;
                 command = true;
             } else if (word == "@end") {
-                if (open.size() > 1) open.pop_back();
+                // Closes the innermost band, and any @if block left open inside it.
+                auto band = std::find_if(open.rbegin(), open.rend(), [](const Open& o) {
+                    return o.owner && o.owner->kind == ReportItem::Kind::Band;
+                });
+                if (band == open.rend()) {
+                    warn("@end without @band");
+                } else {
+                    for (auto o = open.rbegin(); o != band; ++o)
+                        warn("@if:" + o->owner->condition + " of line " +
+                             std::to_string(o->owner->line) + " is not closed by @endif");
+                    open.erase(band.base() - 1, open.end());
+                }
                 item.count = -1;
                 item.kind = ReportItem::Kind::Blank;
                 command = true;
             } else {
+                warn("unknown command " + word + " (printed as text)");
                 break;  // not a command of ours: print it as it stands
             }
             if (command) break;
@@ -144,15 +195,19 @@ ReportTemplate parseReportTemplate(const std::string& text) {
         }
         if (command) {
             if (item.kind == ReportItem::Kind::Blank && item.count < 0) continue;
-            open.back()->push_back(std::move(item));
-            if (open.back()->back().kind == ReportItem::Kind::Band)
-                open.push_back(&open.back()->back().body);
+            open.back().items->push_back(std::move(item));
+            ReportItem& added = open.back().items->back();
+            if (added.kind == ReportItem::Kind::Band) open.push_back({&added.body, &added});
             continue;
         }
         item.kind = ReportItem::Kind::Text;
         item.text = rest;
-        open.back()->push_back(std::move(item));
+        open.back().items->push_back(std::move(item));
     }
+    for (const Open& o : open)
+        if (o.owner && o.owner->kind == ReportItem::Kind::Block)
+            t.warnings.push_back("line " + std::to_string(o.owner->line) +
+                                 ": @if:" + o.owner->condition + " is not closed by @endif");
     return t;
 }
 

@@ -20,7 +20,9 @@
 //
 //   @center @right @left  alignment of the line (left unless said)
 //   @bold @double         bold; double width and height (half as many cells)
-//   @if:name              print the line only when name is neither empty nor 0
+//   @if:name              print the line only when name is neither empty nor 0;
+//                         alone on a line, the lines up to @endif (blocks nest)
+//   @endif                the end of an @if block
 //   @text                 the rest is text even when it begins with "@" or "#"
 //   @rule [c]             a line of c ("-" unless given) across the paper
 //   @blank [n]            n empty lines (one unless given)
@@ -34,7 +36,9 @@
 //                         cells or * (share of the rest), then < left, > right,
 //                         ^ centred, and ~ to wrap instead of cutting; one
 //                         blank cell separates two columns
-//   @row a | b | c        one line in the columns (cells separated by "|")
+//   @row a | b | c        one line in the columns (cells separated by "|");
+//                         a cell that prints a number is never cut (it takes
+//                         room from its neighbours or a line of its own)
 //   @band frxDBDataset1   the lines up to @end repeat for each row of the data set
 //   @end
 //
@@ -65,7 +69,7 @@ struct ReportColumn {
 };
 
 struct ReportItem {
-    enum class Kind { Text, Row, Rule, Blank, Cut, Drawer, Band, Barcode, Qr, Image };
+    enum class Kind { Text, Row, Rule, Blank, Cut, Drawer, Band, Block, Barcode, Qr, Image };
     Kind kind = Kind::Text;
     // Text: the line; Rule: the character; Band: the data set; Barcode, Qr:
     // the value (with its [names]); Image: the picture's file name
@@ -77,17 +81,25 @@ struct ReportItem {
     bool doubleSize = false;
     std::string condition;         // @if:name
     int count = 1;                 // Blank
-    std::vector<ReportItem> body;  // Band
+    std::vector<ReportItem> body;  // Band, Block (@if:name … @endif)
+    int line = 0;                  // in the file, for warnings
+    int columnsLine = 0;           // Row: the line of its @columns (0: none)
 };
 
 struct ReportTemplate {
     std::vector<ReportItem> items;
+    // What is wrong with the file ("line 7: unknown command @centre"); the
+    // template still prints as well as it can.
+    std::vector<std::string> warnings;
     bool empty() const { return items.empty(); }
 };
 
 // Reads a template. Unknown commands print as text, so a typing error shows on
-// the preview instead of silently vanishing; an @end without a band is ignored
-// and a band without @end runs to the end of the file.
+// the preview instead of silently vanishing, and are warned about; a stray
+// @end or @endif is ignored, a band without @end runs to the end of the file
+// and an @if block without @endif too (with a warning). @columns holds for the
+// @row lines after it in the file, whatever @if blocks are around it; an @if
+// in front of @columns is warned about, as it changes nothing.
 ReportTemplate parseReportTemplate(const std::string& text);
 
 }  // namespace pos

@@ -1,5 +1,6 @@
 #include "members/memberTopUp.h"
 
+#include "common/printSettings.h"
 #include "common/textGuards.h"
 #include "database/dataModule.h"
 #include "database/posContext.h"
@@ -90,9 +91,9 @@ std::optional<std::string> topUpMember(PosContext& ctx, const TopUpMember& membe
 TopUpSlip topUpSlip(PosContext& ctx, const std::string& number, const std::string& folder) {
     TopUpSlip slip;
     TF_DataModule& db = ctx.db;
-    const bool narrow = db.getSqlValue("select pp_kd from jxc_posprint") == "0";
-    slip.templateName = narrow ? "hyxf58" : "hyxf";
-    slip.width = narrow ? kCells58mm : kCells80mm;
+    const PrintSettings paper = loadPrintSettings(ctx);
+    slip.templateName = paper.paperTemplate("hyxf");
+    slip.width = paper.cells();
     slip.variables["bt1"] = db.getSqlValue("select top 1 pp_bt1 from jxc_posprint");
     Query& q = db.Q_GoodsPrin;
     db.openSql(q,

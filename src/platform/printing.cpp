@@ -4,8 +4,6 @@
 #include <sys/socket.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -19,14 +17,12 @@ constexpr int kConnectMilliseconds = 3000;
 constexpr double kReplySeconds = 10.0;
 constexpr std::size_t kChunk = 64 * 1024;
 
+constexpr const char* kNoPrintService = "没有找到打印服务，请检查本机的打印服务是否已启动。";
+constexpr const char* kNoDefaultPrinter = "没有找到打印机，请在系统中安装打印机并设为默认打印机。";
+
 std::string lastCupsError() {
     const char* text = cupsLastErrorString();
     return text && *text ? text : ippErrorString(cupsLastError());
-}
-
-std::string serverName() {
-    const char* server = cupsServer();
-    return server ? server : "";
 }
 
 // One connection to the print server, closed when it goes out of scope.
@@ -38,9 +34,9 @@ class Connection {
         if (http_) {
             httpSetTimeout(http_, kReplySeconds, nullptr, nullptr);
         } else {
-            int err = errno;
-            problem_ = "无法连接打印服务（" + serverName() + "）";
-            if (err != 0) problem_ += "：" + std::string(std::strerror(err));
+            // The system's reason ("No such file or directory", "Bad file
+            // descriptor") says nothing to a cashier; the fact does.
+            problem_ = kNoPrintService;
         }
     }
     ~Connection() {
@@ -61,8 +57,10 @@ void tell(std::string* problem, const std::string& text) {
     if (problem) *problem = text;
 }
 
-PrintResult refused(std::string printer, std::string message) {
+PrintResult refused(std::string printer, std::string message,
+                    PrintFailure failure = PrintFailure::Invalid) {
     PrintResult r;
+    r.failure = failure;
     r.printer = std::move(printer);
     r.message = std::move(message);
     return r;
@@ -85,21 +83,32 @@ PrintResult submit(std::string_view bytes, int copies, const std::string& title,
     if (bytes.empty()) return refused(printer, "没有要打印的内容：" + title);
 
     Connection connection;
-    if (!connection.http()) return refused(printer, connection.problem());
+    if (!connection.http())
+        return refused(printer, connection.problem(), PrintFailure::NoPrintService);
 
     std::string target = printer;
     if (target.empty()) {
         std::string problem;
         target = defaultPrinter(&problem);
-        if (target.empty()) return refused(printer, problem);
+        if (target.empty()) return refused(printer, problem, PrintFailure::NoPrinter);
     }
 
     cups_option_t* options = nullptr;
     int optionCount = cupsAddOption("copies", std::to_string(copies).c_str(), 0, &options);
     int job = cupsCreateJob(connection.http(), target.c_str(), title.c_str(), optionCount, options);
     cupsFreeOptions(optionCount, options);
-    if (job <= 0)
-        return refused(target, "打印机 " + target + " 不接受打印任务：" + lastCupsError());
+    if (job <= 0) {
+        const std::string reason = lastCupsError();
+        // The server's answer for a queue it does not have is a system error
+        // text; asking whether the queue exists gives the plain reason.
+        cups_dest_t* dest = cupsGetNamedDest(connection.http(), target.c_str(), nullptr);
+        if (dest) cupsFreeDests(1, dest);
+        if (!dest)
+            return refused(target, "没有找到打印机 " + target + "，请检查打印机是否已安装。",
+                           PrintFailure::NoPrinter);
+        return refused(target, "打印机 " + target + " 不接受打印任务：" + reason,
+                       PrintFailure::Refused);
+    }
 
     std::string failure;
     if (cupsStartDocument(connection.http(), target.c_str(), job, title.c_str(), format, 1) !=
@@ -119,7 +128,8 @@ PrintResult submit(std::string_view bytes, int copies, const std::string& title,
     if (!failure.empty()) {
         Connection again;  // the first connection may be mid-request
         if (again.http()) cupsCancelJob2(again.http(), target.c_str(), job, 0);
-        return refused(target, "发送到打印机 " + target + " 失败：" + failure);
+        return refused(target, "发送到打印机 " + target + " 失败：" + failure,
+                       PrintFailure::Refused);
     }
 
     PrintResult r;
@@ -139,7 +149,7 @@ std::string defaultPrinter(std::string* problem) {
     }
     cups_dest_t* dest = cupsGetNamedDest(connection.http(), nullptr, nullptr);
     if (!dest) {
-        tell(problem, "没有默认打印机：" + lastCupsError());
+        tell(problem, kNoDefaultPrinter);
         return {};
     }
     std::string name = dest->name;
@@ -170,7 +180,12 @@ std::vector<std::string> installedPrinters(std::string* problem) {
         tell(problem, "无法读取打印机列表：" + lastCupsError());
     }
     ippDelete(response);
+    // The default printer first, the others by name: place 0, which a store
+    // that never chose a printer keeps, is the printer jobs went to before.
     std::sort(names.begin(), names.end());
+    const std::string first = defaultPrinter();
+    auto at = std::find(names.begin(), names.end(), first);
+    if (at != names.end()) std::rotate(names.begin(), at, at + 1);
     return names;
 }
 

@@ -15,11 +15,21 @@
 
 namespace pos {
 
+// Why a job did not print, as far as the cashier can act on it.
+enum class PrintFailure {
+    None,
+    NoPrintService,  // the print server is not running or cannot be reached
+    NoPrinter,       // no default printer, or the one named is not installed
+    Refused,         // the printer or the server did not take the job
+    Invalid,         // nothing to print, a negative count, not a PDF, an unreadable file
+};
+
 struct PrintResult {
     bool ok = false;
+    PrintFailure failure = PrintFailure::None;
     int jobId = 0;        // the print system's job number; 0 when nothing was sent
     std::string printer;  // the printer the job went to (or was meant for)
-    std::string message;  // empty when ok; what went wrong otherwise
+    std::string message;  // empty when ok; what went wrong otherwise, in plain words
 
     explicit operator bool() const { return ok; }
 };
@@ -31,7 +41,8 @@ struct PrintResult {
 std::string defaultPrinter(std::string* problem = nullptr);
 
 // The names of the printers (queues and classes) installed on the print
-// server, sorted; for the settings window's printer list. Empty when the
+// server, the default printer first and the others sorted by name; for the
+// settings window's printer list, whose place the settings keep (pp_dyj). Empty when the
 // server cannot be reached; then `problem`, when given, says why.
 std::vector<std::string> installedPrinters(std::string* problem = nullptr);
 

@@ -115,8 +115,7 @@ ReportLayout heldSalesReport(PosContext& ctx, HeldSalesPrint which, const std::s
         report.bindDataSet(kDataSet1, ctx.db.Q_PosJg);
     else
         report.bindDataSet(kDataSet2, ctx.db.Q_PosJg2);
-    const ReportLayout layout =
-        report.render(loadPrintSettings(ctx).paperWidth == 0 ? kCells58mm : kCells80mm);
+    const ReportLayout layout = report.render(loadPrintSettings(ctx).cells());
     report.close();
     return layout;
 }

@@ -36,9 +36,9 @@ CashierDetailDocument cashierDetailReport(PosContext& ctx, const std::string& fr
                                           const std::string& to, const std::string& folder) {
     searchCashierDetail(ctx, from, to);
     CashierDetailDocument doc;
-    const bool narrow = loadPrintSettings(ctx).paperWidth == 0;
-    doc.templateName = narrow ? "possyymx58" : "possyymx";
-    doc.width = narrow ? kCells58mm : kCells80mm;
+    const PrintSettings paper = loadPrintSettings(ctx);
+    doc.templateName = paper.paperTemplate("possyymx");
+    doc.width = paper.cells();
     ReportRenderer report(&ctx.clock);
     report.load(folder + doc.templateName + kReportExtension);
     report.setVariable("title", cashierDetailTitle(ctx.session.operatorName));

@@ -1,5 +1,6 @@
 #include "shift/handover.h"
 
+#include "common/printSettings.h"
 #include "common/textGuards.h"
 #include "database/dataModule.h"
 #include "database/posContext.h"
@@ -143,9 +144,9 @@ void searchHandovers(PosContext& ctx, const std::string& from, const std::string
 
 HandoverSlip handoverSlip(PosContext& ctx, long long id, const std::string& folder) {
     HandoverSlip slip;
-    const bool narrow = ctx.db.getSqlValue("select pp_kd from jxc_posprint") == "0";
-    slip.templateName = narrow ? "jbxp58" : "jbxp";
-    slip.width = narrow ? kCells58mm : kCells80mm;
+    const PrintSettings paper = loadPrintSettings(ctx);
+    slip.templateName = paper.paperTemplate("jbxp");
+    slip.width = paper.cells();
     TF_DataModule& db = ctx.db;
     db.openSelect("select * from jxc_poshb where id=" + std::to_string(id));
     const Query& q = db.QuerySelect;

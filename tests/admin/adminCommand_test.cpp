@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "support/testStore.h"
@@ -65,6 +66,31 @@ TEST_F(AdminCommand, ErrorsGoToStandardErrorWithAFailingExit) {
     EXPECT_NE(0, run({"sql", (dir / "missing.db").string(), "select 1"}));
     EXPECT_NE(0, run({"bogus"}));
     EXPECT_NE(err.str().find("usage"), std::string::npos);
+}
+
+// The template check: the shipped templates pass, a faulty one lists what is
+// wrong and fails, a bad width or a missing file is told.
+TEST_F(AdminCommand, ReportCheckListsWhatIsWrongWithATemplate) {
+    EXPECT_EQ(0, run({"report", "check", "../report/posxp58.rpt"}));
+    EXPECT_EQ("../report/posxp58.rpt: no problems found (32 cells)\n", out.str());
+    EXPECT_EQ(0, run({"report", "check", "../report/pospjd.rpt", "--width", "32"}));
+
+    const std::string file = (dir / "mine58.rpt").string();
+    std::ofstream(file) << "@centre [bt1]\n@columns 20< 12>\n@row [g_name] | [pos_zje]\n"
+                           "@if:hybh\n[yfj]\n";
+    EXPECT_EQ(1, run({"report", "check", file}));
+    EXPECT_EQ(file + ": line 1: unknown command @centre (printed as text)\n" + file +
+                  ": line 2: the columns take 33 cells, the paper has 32\n" + file +
+                  ": line 4: @if:hybh is not closed by @endif\n" + file +
+                  ": line 5: unknown name [yfj]\n" + file + ": 4 problems found (32 cells)\n",
+              out.str());
+    EXPECT_EQ(1, run({"report", "check", file, "--width", "48"}));
+    EXPECT_NE(out.str().find("3 problems found (48 cells)"), std::string::npos) << out.str();
+
+    EXPECT_EQ(2, run({"report", "check", file, "--width", "40"}));
+    EXPECT_NE(err.str().find("--width 32"), std::string::npos);
+    EXPECT_EQ(2, run({"report", "check", (dir / "none.rpt").string()}));
+    EXPECT_NE(err.str().find("cannot read"), std::string::npos);
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "checkout/payment.h"
 #include "checkout/salePosting.h"
 #include "common/defaultLookups.h"
 #include "common/reportEscPos.h"
+#include "login/supervisor.h"
 #include "sales/customerDisplay.h"
 #include "sales/lineChecks.h"
+#include "sales/lineEdit.h"
 #include "sales/saleScreen.h"
 #include "support/reportGoldenCheck.h"
 #include "support/saleOnScreen.h"
@@ -94,6 +97,33 @@ TEST_F(ReceiptTest, TenderedChangeAndCapitals) {
     }
 }
 
+// The record keeps the remark as the payment window stored it (with the
+// balance question the cashier confirmed); the receipt prints only what the
+// cashier typed.
+TEST_F(ReceiptTest, TheReceiptPrintsOnlyTheCashiersOwnRemark) {
+    const std::string question = kLowBalanceQuestion;
+    const struct {
+        std::string stored;
+        const char* printed;
+    } cases[] = {
+        {question + " 明天取货", "明天取货"},
+        {question + " ", ""},
+        {" 明天取货", "明天取货"},
+        {" ", ""},
+        {"后台备注", "后台备注"},  // written elsewhere: printed as it stands
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ResetOutcome::Ready, screen.setInitValue(""));
+        scan("2001000000111");
+        SaleToPost s = sale({.cash = 200});
+        s.remark = c.stored;
+        const std::string n = postSale(store.ctx, s);
+        EXPECT_EQ(c.stored,
+                  store.value("select pos_note from jxc_posxsd where gl_djh='" + n + "'"));
+        EXPECT_EQ(c.printed, receipt(n, 1).variables.at("Note")) << c.stored;
+    }
+}
+
 TEST_F(ReceiptTest, CopiesPreviewAndTheTemplateTaken) {
     const std::string n = postOne(25, {.cash = 25});
     auto setting = [&](const std::string& set) {
@@ -114,6 +144,8 @@ TEST_F(ReceiptTest, CopiesPreviewAndTheTemplateTaken) {
         {"pp_kd=0", 1, "posxp58", 32, 1, true},
         {"pp_kd=0", -1, "pospjd", 32, 1, true},  // the optical slip, once, even at 58 mm
         {"pp_kd=1", -1, "pospjd", 48, 1, true},
+        {"pp_kd=null", 1, "posxp", 48, 1, true},  // nobody chose a width: 80 mm
+        {"pp_kd=''", 1, "posxp", 48, 1, true},
     };
     for (const auto& c : cases) {
         setting(c.settings);
@@ -203,6 +235,60 @@ TEST_F(ReceiptTest, DemoSaleReceipts) {
         store.db.execSql(std::string("update jxc_posprint set pp_kd=") + c.width);
         const ReceiptDocument doc = receipt(n, c.copies);
         ReportCase input{doc.templateName, doc.width, c.escpos, doc.variables, {}};
+        input.dataSets[kDataSet1] = doc.lines;
+        expectGoldenCase(c.folder, input, doc.layout);
+    }
+}
+
+class NoSupervisor : public SupervisorPrompt {
+  public:
+    void ask(const std::string&) override {}
+};
+
+// A discounted line's amount is below its price × quantity: the receipt says
+// what the lines cost at their prices and what the customer saved; batch and
+// expiry print under each line. Without a discount there is nothing to explain.
+TEST_F(ReceiptTest, ADiscountIsExplainedOnTheReceipt) {
+    store.ctx.params.cashierMayChangePrices = true;
+    scan("2001000000128");  // 医用棉签 3
+    scan("2001000000111");  // 电子体温计 25
+    const std::string plain = postSale(store.ctx, sale({.cash = 28}));
+    const ReceiptDocument undiscounted = receipt(plain, 1);
+    EXPECT_EQ("28", undiscounted.variables.at("yjhj"));
+    EXPECT_EQ("0", undiscounted.variables.at("yhhj"));
+    for (const ReportLine& l : undiscounted.layout.lines)
+        EXPECT_EQ(std::string::npos, l.text.find("优惠")) << l.text;
+
+    ASSERT_EQ(ResetOutcome::Ready, screen.setInitValue(""));
+    scan("2001000000128");
+    scan("2001000000111");
+    Query& lines = store.db.Q_Posxs;
+    int thermometer = -1;
+    for (int r = 0; r < lines.recordCount(); ++r) {
+        lines.moveTo(r);
+        if (lines.fieldText("g_sn") == "10000011") thermometer = r;
+    }
+    NoSupervisor nobody;
+    std::optional<LineEditPanel> panel =
+        openLineEdit(store.ctx, screen, thermometer, LineEditMode::Price, nobody);
+    ASSERT_TRUE(panel.has_value());
+    panel->rate = 0.8;
+    rateEdited(*panel);
+    panel->newQty = 2;
+    ASSERT_EQ(LineEditOutcome::Saved, saveLineEdit(store.ctx, screen, *panel));
+    ASSERT_EQ("43", screen.total);  // 25 × 2 × 0.8 + 3
+    const std::string n = postSale(store.ctx, sale({.cash = 50, .change = "7"}));
+
+    const struct {
+        const char* folder;
+        const char* width;
+    } cases[] = {{"receipt_discount_80", "1"}, {"receipt_discount_58", "0"}};
+    for (const auto& c : cases) {
+        store.db.execSql(std::string("update jxc_posprint set pp_kd=") + c.width);
+        const ReceiptDocument doc = receipt(n, 1);
+        EXPECT_EQ("53", doc.variables.at("yjhj"));  // 25 × 2 + 3
+        EXPECT_EQ("10", doc.variables.at("yhhj"));
+        ReportCase input{doc.templateName, doc.width, true, doc.variables, {}};
         input.dataSets[kDataSet1] = doc.lines;
         expectGoldenCase(c.folder, input, doc.layout);
     }

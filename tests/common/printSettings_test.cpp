@@ -44,6 +44,24 @@ TEST(PrintSettings, TheRowIsReadAndReplacedWhole) {
     EXPECT_EQ(1, none.paperWidth);
 }
 
+// The paper is 58 mm only when pp_kd reads "0"; every receipt-sized document
+// takes its template and width from that one decision.
+TEST(PrintSettings, OnlyAZeroPaperWidthIsNarrow) {
+    TestStore store;
+    const struct {
+        const char* kd;
+        bool narrow;
+    } cases[] = {{"0", true},   {"'0'", true},  {"1", false}, {"null", false},
+                 {"''", false}, {"' '", false}, {"2", false}};
+    for (const auto& c : cases) {
+        store.db.execSql(std::string("update jxc_posprint set pp_kd=") + c.kd);
+        const PrintSettings s = loadPrintSettings(store.ctx);
+        EXPECT_EQ(c.narrow, s.narrowPaper()) << c.kd;
+        EXPECT_EQ(c.narrow ? kCells58mm : kCells80mm, s.cells()) << c.kd;
+        EXPECT_EQ(c.narrow ? "jbxp58" : "jbxp", s.paperTemplate("jbxp")) << c.kd;
+    }
+}
+
 // The cut mark follows the blank lines and the cutter setting; a blank-lines
 // text that is not a count feeds the default five.
 TEST(PrintSettings, TheReceiptCutFollowsBlankLinesAndCutter) {

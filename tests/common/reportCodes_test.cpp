@@ -113,7 +113,7 @@ TEST(ReportCodesTest, BarcodesPrintWhatTheyCanAndSayWhatTheyCannot) {
     r.loadText("@barcode [hybh]\n@qr [hybh]\n@barcode\n");
     const ReportLayout layout = r.render(48);
     EXPECT_TRUE(layout.lines.empty());
-    EXPECT_EQ((std::vector<std::string>{"@barcode：没有写要打印的内容"}), layout.warnings);
+    EXPECT_EQ((std::vector<std::string>{"line 3: @barcode has nothing to print"}), layout.warnings);
 }
 
 // The printer's commands, byte by byte as the command layout has them.
@@ -235,11 +235,12 @@ TEST(ReportCodesTest, PicturesFitThePaperOrAreReported) {
         "@image ../t.rpt\n@image [logo]\n",
         48, {{"logo", "/etc/passwd"}});
     EXPECT_TRUE(bad.lines.empty());
-    EXPECT_EQ((std::vector<std::string>{"@image missing.png：找不到图片文件",
-                                        "@image broken.png：不是能读的PNG图片",
-                                        "@image tall.png：图片太长，超过200毫米",
-                                        "@image ../t.rpt：图片只能放在模板所在的文件夹里",
-                                        "@image [logo]：图片只能放在模板所在的文件夹里"}),
+    EXPECT_EQ((std::vector<std::string>{
+                  "line 1: @image missing.png: picture file not found",
+                  "line 2: @image broken.png: not a readable PNG picture",
+                  "line 3: @image tall.png: picture longer than 200 mm of paper",
+                  "line 4: @image ../t.rpt: a picture must be in the template's folder",
+                  "line 5: @image [logo]: a picture must be in the template's folder"}),
               bad.warnings);
 }
 

@@ -160,11 +160,14 @@ TEST_F(Printing, ZeroCopiesSendsNothing) {
     EXPECT_EQ(std::vector<std::string>{"marker\n"}, receiptPort_->received()) << server_->log();
 }
 
-TEST_F(Printing, InstalledPrintersListTheQueues) {
+// The default printer comes first, so the place 0 a store keeps until the
+// shop chooses is the printer jobs went to before there was a choice.
+TEST_F(Printing, InstalledPrintersListTheQueuesTheDefaultFirst) {
     std::string problem;
-    std::vector<std::string> names = installedPrinters(&problem);
-    EXPECT_EQ((std::vector<std::string>{"office", "receipt"}), names);
+    EXPECT_EQ((std::vector<std::string>{"receipt", "office"}), installedPrinters(&problem));
     EXPECT_EQ("", problem);
+    ScopedEnv printer("PRINTER", "office");
+    EXPECT_EQ((std::vector<std::string>{"office", "receipt"}), installedPrinters());
 }
 
 TEST_F(Printing, DefaultPrinterFollowsPrinterAndLpdest) {
@@ -182,6 +185,7 @@ TEST_F(Printing, DefaultPrinterFollowsPrinterAndLpdest) {
         EXPECT_NE("", problem);
         PrintResult r = printRaw(kReceipt, 1, "receipt");
         EXPECT_FALSE(r.ok);
+        EXPECT_EQ(PrintFailure::NoPrinter, r.failure);
         EXPECT_NE("", r.message);
     }
     EXPECT_EQ("receipt", defaultPrinter());
@@ -239,6 +243,8 @@ TEST_F(Printing, RefusalsSayWhyAndSendNothing) {
     PrintResult unknown = printRaw(kReceipt, 1, "receipt", "nosuchprinter");
     EXPECT_FALSE(unknown.ok);
     EXPECT_NE(std::string::npos, unknown.message.find("nosuchprinter")) << unknown.message;
+    EXPECT_EQ(PrintFailure::NoPrinter, unknown.failure);
+    EXPECT_NE(std::string::npos, unknown.message.find("没有找到打印机")) << unknown.message;
 
     PrintResult negative = printRaw(kReceipt, -1, "receipt");
     EXPECT_FALSE(negative.ok);
@@ -275,8 +281,12 @@ TEST(PrintingWithoutServer, FailsQuicklyWithAMessage) {
         names = installedPrinters(&listProblem);
     }).join();
     EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+    // In plain words, not the system's error text.
     EXPECT_FALSE(r.ok);
-    EXPECT_NE(std::string::npos, r.message.find(missing.string())) << r.message;
+    EXPECT_EQ(PrintFailure::NoPrintService, r.failure);
+    EXPECT_NE(std::string::npos, r.message.find("没有找到打印服务")) << r.message;
+    EXPECT_EQ(std::string::npos, r.message.find("No such file")) << r.message;
+    EXPECT_EQ(std::string::npos, r.message.find(missing.string())) << r.message;
     EXPECT_TRUE(names.empty());
     EXPECT_NE("", listProblem);
 }

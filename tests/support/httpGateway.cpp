@@ -112,15 +112,19 @@ void HttpGateway::serve(int c, Clock::time_point until) {
     r.target = s2 > s1 ? requestLine.substr(s1 + 1, s2 - s1 - 1) : std::string();
     r.headers = data.substr(lineEnd + 2, headEnd + 2 - (lineEnd + 2));
     r.body = data.substr(headEnd + 4, length);
+    // Recorded before it is answered: a sender that has its answer finds its
+    // request among those received.
+    {
+        std::lock_guard lock(mutex_);
+        requests_.push_back(std::move(r));
+        arrived_.notify_all();
+    }
     if (mode_ == Mode::Answer) {
         const std::string answer =
             "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 2\r\n"
             "Connection: close\r\n\r\n0\n";
         (void)send(c, answer.data(), answer.size(), MSG_NOSIGNAL);
     }
-    std::lock_guard lock(mutex_);
-    requests_.push_back(std::move(r));
-    arrived_.notify_all();
 }
 
 std::vector<HttpRequest> HttpGateway::received() const {

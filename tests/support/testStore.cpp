@@ -26,6 +26,10 @@ TestStore::TestStore(bool demo) : db(clock, ""), dir_(freshDir()) {
     else
         createEmptyStore(path_);
     db.openPath(path_);
+    // The demo's SMS gateway is a port of this machine: a test that wants a
+    // gateway starts its own and names it, so no test posts to whatever
+    // listens there.
+    if (demo) db.execSql("update jxc_smscs set sms_host=''");
     session.operatorName = "收银员";
     session.operatorCode = "002";
     session.roleCode = "100002";

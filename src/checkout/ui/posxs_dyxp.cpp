@@ -111,7 +111,7 @@ void TF_Posxs_Dyxp::print(int copies) {
     Query& list = ctx_.db.Q_PosDyxp;
     if (!list.active() || list.isEmpty() || list.eof()) return;
     // printReceiptOf tells the cashier itself when nothing was printed.
-    printReceiptOf(ctx_, this, list.fieldText("gl_djh"), copies);
+    printReceiptOf(ctx_, this, list.fieldText("gl_djh"), copies, ReceiptOccasion::Reprint);
 }
 
 void TF_Posxs_Dyxp::done(int result) {

@@ -7,14 +7,15 @@
 
 namespace pos {
 
-bool printReceiptOf(PosContext& ctx, QWidget* parent, const std::string& number, int copies) {
+bool printReceiptOf(PosContext& ctx, QWidget* parent, const std::string& number, int copies,
+                    ReceiptOccasion occasion) {
     const ReceiptDocument doc = printReceipt(ctx, number, copies);
     const std::string title = (copies < 0 ? "配镜单 " : "小票 ") + number;
-    const PrintResult result = doc.preview ? previewDocument(ctx, doc.layout, title, parent)
-                                           : printDocument(ctx, doc.layout, doc.copies, title);
+    const PrintResult result = doc.preview
+                                   ? previewDocument(ctx, doc.layout, doc.copies, title, parent)
+                                   : printDocument(ctx, doc.layout, doc.copies, title);
     if (result.ok) return true;
-    ctx.messages.inform("小票没有打印出来：" + result.message +
-                        "\r\n\r\n销售已经保存，可在“补打小票”中重新打印。");
+    ctx.messages.inform(printFailureMessage(receiptPrinted(occasion, copies), result));
     return false;
 }
 

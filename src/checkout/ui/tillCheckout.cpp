@@ -19,10 +19,10 @@ std::optional<ResetOutcome> TillCheckout::pay(SaleScreen& sale, QWidget* window)
     if (!payment_) {
         payment_ = new TF_Posxs_Fk(ctx_, window);
         payment_->printReceipt = [this, window](const std::string& number, int copies) {
-            printReceiptOf(ctx_, window, number, copies);
+            printReceiptOf(ctx_, window, number, copies, ReceiptOccasion::Sale);
         };
         payment_->printOpticalSlip = [this, window](const std::string& number) {
-            printReceiptOf(ctx_, window, number, -1);
+            printReceiptOf(ctx_, window, number, -1, ReceiptOccasion::Sale);
         };
     }
     return paySale(ctx_, sale, [this](const PaymentContext& c) { return payment_->settle(c); });

@@ -4,6 +4,7 @@
 // for an office printer; or first in the preview, whose print button prints.
 #include <string>
 
+#include "common/printFailure.h"
 #include "common/reportLayout.h"
 #include "platform/printing.h"
 
@@ -17,9 +18,10 @@ struct PosContext;
 PrintResult printDocument(PosContext& ctx, const ReportLayout& layout, int copies,
                           const std::string& title);
 
-// Shows the preview (modal); printing from it sends one copy. The result of
-// that print, or a success when the user only looked.
-PrintResult previewDocument(PosContext& ctx, const ReportLayout& layout, const std::string& title,
-                            QWidget* parent);
+// Shows the preview (modal); printing from it sends `copies` copies (one when
+// the count is 0: the cashier asked for it). The result of that print, or a
+// success when the user only looked.
+PrintResult previewDocument(PosContext& ctx, const ReportLayout& layout, int copies,
+                            const std::string& title, QWidget* parent);
 
 }  // namespace pos

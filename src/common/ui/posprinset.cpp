@@ -49,6 +49,8 @@ TF_PosPrinSet::TF_PosPrinSet(PosContext& ctx, QWidget* parent) : QDialog(parent)
     pp_jedx = new QCheckBox("打印消费金额大写", this);
     pp_fkfs = new QCheckBox("打印付款方式信息", this);
     pp_khs = textBox(this, 2);
+    pp_khs->setValidator(new QIntValidator(0, 99, pp_khs));
+    pp_khs->setMaximumWidth(40);
     comDyfs = new QComboBox(this);
     comDyfs->addItems({"普通打印机", "POS打印机"});
     comDyj = new QComboBox(this);
@@ -66,6 +68,10 @@ TF_PosPrinSet::TF_PosPrinSet(PosContext& ctx, QWidget* parent) : QDialog(parent)
     form->addRow("销售单脚注2：", pp_jz2);
     form->addRow("纸张宽度：", comKd);
     form->addRow(pp_bzxx);
+    form->addRow("打印方式：", comDyfs);
+    form->addRow("打印机：", comDyj);
+    form->addRow(pp_zdqz);
+    form->addRow("小票空行数：", pp_khs);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(btnSave);
@@ -74,11 +80,11 @@ TF_PosPrinSet::TF_PosPrinSet(PosContext& ctx, QWidget* parent) : QDialog(parent)
     all->addLayout(form);
     all->addLayout(buttons);
     // The back office's settings travel with the row but are not shown.
-    for (QWidget* w : std::initializer_list<QWidget*>{pp_dkqx, pp_zdqz, pp_xfjf, pp_jedx, pp_fkfs,
-                                                      pp_khs, comDyfs, comDyj})
+    for (QWidget* w : std::initializer_list<QWidget*>{pp_dkqx, pp_xfjf, pp_jedx, pp_fkfs})
         w->hide();
     setMinimumWidth(460);
 
+    connect(comDyfs, &QComboBox::currentIndexChanged, this, &TF_PosPrinSet::showPrintMethod);
     connect(btnSave, &QPushButton::clicked, this, &TF_PosPrinSet::save);
     connect(btnExit, &QPushButton::clicked, this, &TF_PosPrinSet::reject);
     installEventFilter(this);
@@ -92,6 +98,9 @@ void TF_PosPrinSet::showEvent(QShowEvent* e) {
         comDyj->clear();
         if (installedPrinters)
             for (const std::string& name : installedPrinters()) comDyj->addItem(qs(name));
+        // Without a list (no print service) the printer goes to the default one.
+        comDyj->setPlaceholderText("默认打印机");
+        storedPrinter_ = 0;
         pp_zjdy->setEnabled(ctx_.session.dialogResult == DialogResult::FromSalesScreen);
         const PrintSettings s = loadPrintSettings(ctx_);
         if (s.stored) {
@@ -110,11 +119,19 @@ void TF_PosPrinSet::showEvent(QShowEvent* e) {
             pp_fkfs->setChecked(s.paymentMethod);
             pp_khs->setText(qs(s.blankLines));
             comDyfs->setCurrentIndex(s.printMethod);
-            comDyj->setCurrentIndex(s.printer);
+            comDyj->setCurrentIndex(s.printer < comDyj->count() ? s.printer : -1);
+            storedPrinter_ = s.printer;
         }
+        showPrintMethod();
         centerOnScreen(*this);
     }
     QDialog::showEvent(e);
+}
+
+void TF_PosPrinSet::showPrintMethod() {
+    const bool receiptPrinter = comDyfs->currentIndex() == 1;
+    pp_zdqz->setEnabled(receiptPrinter);
+    pp_khs->setEnabled(receiptPrinter);
 }
 
 bool TF_PosPrinSet::eventFilter(QObject*, QEvent* event) {
@@ -138,7 +155,7 @@ void TF_PosPrinSet::save() {
     s.paymentMethod = pp_fkfs->isChecked();
     s.blankLines = text(pp_khs);
     s.printMethod = comDyfs->currentIndex();
-    s.printer = std::max(0, comDyj->currentIndex());
+    s.printer = comDyj->currentIndex() >= 0 ? comDyj->currentIndex() : storedPrinter_;
     savePrintSettings(ctx_, s);
     ctx_.messages.inform("保存成功！");
     accept();

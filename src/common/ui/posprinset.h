@@ -14,7 +14,9 @@ struct PosContext;
 
 // The print settings window ("打印设置"): F5 saves, Esc closes. "结账后打印销售单"
 // is open only when the sales screen opened the window (dialogResult FromSalesScreen).
-// The settings the back office alone reads keep their controls hidden.
+// How documents reach the printer (the printing method, the printer, the cut
+// and the blank lines before it) is the shop's choice here; the settings the
+// back office alone reads keep their controls hidden.
 class TF_PosPrinSet : public QDialog {
     Q_OBJECT
   public:
@@ -31,15 +33,16 @@ class TF_PosPrinSet : public QDialog {
     QLineEdit* pp_jz2;
     QComboBox* comKd;
     QCheckBox* pp_bzxx;
+    QComboBox* comDyfs;
+    QComboBox* comDyj;
+    // The receipt printer's own: open only with "POS打印机".
+    QCheckBox* pp_zdqz;
+    QLineEdit* pp_khs;
     // Kept for the back office, hidden.
     QCheckBox* pp_dkqx;
-    QCheckBox* pp_zdqz;
     QCheckBox* pp_xfjf;
     QCheckBox* pp_jedx;
     QCheckBox* pp_fkfs;
-    QLineEdit* pp_khs;
-    QComboBox* comDyfs;
-    QComboBox* comDyj;
     QPushButton* btnSave;
     QPushButton* btnExit;
 
@@ -50,7 +53,10 @@ class TF_PosPrinSet : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void showPrintMethod();
+
     PosContext& ctx_;
+    int storedPrinter_ = 0;  // kept when the printer list cannot be read
 };
 
 }  // namespace pos

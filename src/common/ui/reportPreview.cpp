@@ -39,6 +39,14 @@ TF_ReportPreview::TF_ReportPreview(const ReportLayout& layout, std::function<voi
                                    QWidget* parent)
     : QDialog(parent), print_(std::move(print)) {
     setWindowTitle("打印预览");
+    warnings = new QLabel(this);
+    warnings->setWordWrap(true);
+    warnings->setTextFormat(Qt::PlainText);
+    warnings->setStyleSheet("QLabel { color: #a00000; background: #fff4d6; padding: 4px; }");
+    QStringList lines;
+    for (const std::string& w : layout.warnings) lines << QString::fromStdString(w);
+    warnings->setText("模板有误：\n" + lines.join('\n'));
+    warnings->setVisible(!layout.warnings.empty());
     auto* scroll = new QScrollArea(this);
     page = new PageView(layout, scroll);
     scroll->setWidget(page);
@@ -54,6 +62,7 @@ TF_ReportPreview::TF_ReportPreview(const ReportLayout& layout, std::function<voi
     buttons->addWidget(btnPrint);
     buttons->addWidget(btnExit);
     auto* all = new QVBoxLayout(this);
+    all->addWidget(warnings);
     all->addWidget(scroll, 1);
     all->addLayout(buttons);
     resize(page->width() + 60, 720);

@@ -180,11 +180,11 @@ void printTopUpSlip(PosContext& ctx, const std::string& number, int copies, QWid
     const TopUpSlip slip = topUpSlip(ctx, number);
     const std::string title = "会员充值小票 " + number;
     const PrintResult result = loadPrintSettings(ctx).preview
-                                   ? previewDocument(ctx, slip.layout, title, parent)
+                                   ? previewDocument(ctx, slip.layout, copies, title, parent)
                                    : printDocument(ctx, slip.layout, copies, title);
     // The money is booked whatever the printer did; the cashier hears of a lost slip.
     if (!result.ok)
-        ctx.messages.inform("充值小票没有打印出来：" + result.message + "\r\n\r\n充值已经保存。");
+        ctx.messages.inform(printFailureMessage({"充值小票", "充值已经保存。"}, result));
 }
 
 }  // namespace pos

@@ -235,7 +235,7 @@ bool TF_Posxs_Th::confirm() {
         return false;
     }
     // The return is in the books: a printer's trouble costs it nothing.
-    if (refund->print) printReceiptOf(ctx_, this, number, 1);
+    if (refund->print) printReceiptOf(ctx_, this, number, 1, ReceiptOccasion::Return);
     showReturn();
     tdh->setFocus();
     return true;

@@ -36,6 +36,7 @@
 #include "login/ui/pwdmodi.h"
 #include "members/memberSelection.h"
 #include "members/ui/dhzp.h"
+#include "members/ui/hygl_add.h"
 #include "members/ui/hyxf.h"
 #include "members/ui/posxs_selehy.h"
 #include "platform/clock.h"
@@ -126,7 +127,7 @@ void TF_PosMainForm::buildLayout() {
     menu->addAction("补打小票(&Q)", this, &TF_PosMainForm::reprintReceipts);
     menu->addAction("挂账查询(&R)", this, &TF_PosMainForm::recallHeld);
     menu->addAction("兑换赠品(&S)", this, &TF_PosMainForm::redeemGifts);
-    menu->addAction("增加会员(&T)", this, [this] { notYet("增加会员"); });
+    menu->addAction("增加会员(&T)", this, &TF_PosMainForm::addMember);
     menu->addAction("会员充值(&U)", this, &TF_PosMainForm::topUpMember);
     menu->addAction("入款(&V)", this, [=] {
         if (!shift_) return authorised(kCashInAuthorisation, "入款");
@@ -546,6 +547,14 @@ void TF_PosMainForm::printSettings() {
 }
 
 void TF_PosMainForm::reprintReceipts() { checkout_->reprintReceipts(this); }
+
+void TF_PosMainForm::addMember() {
+    ctx_.session.dialogResult = DialogResult::None;
+    if (!hyglAdd_) hyglAdd_ = new TF_Hygl_Add(ctx_, this);  // kept for the run
+    hyglAdd_->exec();
+    if (ctx_.session.dialogResult == DialogResult::Ok) ctx_.messages.inform("会员添加成功！");
+    ctx_.session.dialogResult = DialogResult::None;
+}
 
 void TF_PosMainForm::redeemGifts() {
     // The sale keeps its member: the redemption window looks its own member up.

@@ -24,6 +24,7 @@ namespace pos {
 
 struct PosContext;
 class QueryModel;
+class TF_Hygl_Add;
 class GridFooterBar;
 class QtRegistrationPrompt;
 class TF_Dhzp;
@@ -118,6 +119,7 @@ class TF_PosMainForm : public QMainWindow, public SalesWindowSetup {
     void setShortcutKeys();
     void printSettings();
     void reprintReceipts();
+    void addMember();
     void redeemGifts();
     void topUpMember();
     void posFk();
@@ -171,6 +173,7 @@ class TF_PosMainForm : public QMainWindow, public SalesWindowSetup {
     TF_PwdModi* pwdModi_ = nullptr;
     TF_PosKey* posKey_ = nullptr;
     TF_PosPrinSet* prinSet_ = nullptr;
+    TF_Hygl_Add* hyglAdd_ = nullptr;
     TF_Dhzp* dhzp_ = nullptr;
     TF_Hyxf* hyxf_ = nullptr;
     std::unique_ptr<QtSupervisorPrompt> supervisor_;

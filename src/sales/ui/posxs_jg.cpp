@@ -139,9 +139,9 @@ void TF_Posxs_Jg::print(bool summary) {
     const ReportLayout layout =
         heldSalesReport(ctx_, summary ? HeldSalesPrint::Summary : HeldSalesPrint::Detail,
                         dateText(*date1), dateText(*date2));
-    const PrintResult printed =
-        previewDocument(ctx_, layout, summary ? "解挂单据汇总表" : "解挂单据明细表", this);
-    if (!printed) ctx_.messages.inform("没有打印出来：" + printed.message);
+    const std::string what = summary ? "解挂单据汇总表" : "解挂单据明细表";
+    const PrintResult printed = previewDocument(ctx_, layout, 1, what, this);
+    if (!printed) ctx_.messages.inform(printFailureMessage({what, ""}, printed));
 }
 
 void TF_Posxs_Jg::done(int result) {

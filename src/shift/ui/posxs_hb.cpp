@@ -22,6 +22,7 @@
 #include "database/posContext.h"
 #include "database/sessionState.h"
 #include "platform/clock.h"
+#include "platform/messages.h"
 #include "platform/ui/dialogKeys.h"
 #include "platform/ui/windowPlacement.h"
 
@@ -312,10 +313,12 @@ void TF_Posxs_Hb::confirm() {
 
 void TF_Posxs_Hb::printRecord(long long id) {
     const HandoverSlip slip = handoverSlip(ctx_, id);
-    if (loadPrintSettings(ctx_).preview)
-        previewDocument(ctx_, slip.layout, "交班小票", this);
-    else
-        printDocument(ctx_, slip.layout, 1, "交班小票");
+    const PrintResult result = loadPrintSettings(ctx_).preview
+                                   ? previewDocument(ctx_, slip.layout, 1, "交班小票", this)
+                                   : printDocument(ctx_, slip.layout, 1, "交班小票");
+    // The handover is recorded whatever the printer did.
+    if (!result.ok)
+        ctx_.messages.inform(printFailureMessage({"交班小票", "交班已经完成。"}, result));
 }
 
 void TF_Posxs_Hb::searchHistory() {

@@ -109,8 +109,9 @@ void TF_Posxs_Syymx::print() {
     const CashierDetailDocument doc =
         cashierDetailReport(ctx_, dateText(*dates.from), dateText(*dates.to));
     search();  // the grid shows what was printed
-    const PrintResult printed = previewDocument(ctx_, doc.layout, doc.variables.at("title"), this);
-    if (!printed) ctx_.messages.inform("没有打印出来：" + printed.message);
+    const PrintResult printed =
+        previewDocument(ctx_, doc.layout, 1, doc.variables.at("title"), this);
+    if (!printed) ctx_.messages.inform(printFailureMessage({"收银员明细", ""}, printed));
 }
 
 void TF_Posxs_Syymx::exportList() {

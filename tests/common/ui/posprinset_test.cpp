@@ -24,8 +24,7 @@ class PrintSettingsWindowTest : public QObject {
         QCOMPARE(w.pp_bt1->text(), QString("青禾大药房"));
         QCOMPARE(w.comKd->currentText(), QString("80mm"));
         QCOMPARE(w.comDyj->count(), 2);
-        QVERIFY(w.comDyj->isHidden());  // the back office's choice
-        QVERIFY(w.pp_khs->isHidden());
+        QVERIFY(w.pp_dkqx->isHidden());  // the back office's alone
 
         w.comKd->setCurrentIndex(0);
         w.pp_fs->setText("3");
@@ -36,6 +35,49 @@ class PrintSettingsWindowTest : public QObject {
         QCOMPARE(s.paperWidth, 0);
         QCOMPARE(s.copies, 3);
         QCOMPARE(QString::fromStdString(s.footer1), QString("请保留小票，凭小票办理退换"));
+    }
+
+    // The printing method, the printer, the cut and the blank lines are the
+    // shop's to choose; the cut and the blank lines belong to the receipt printer.
+    void thePrinterAndTheReceiptPrintersCutAreChosenHere() {
+        test::TestStore store;
+        store.db.execSql("update jxc_posprint set pp_dyfs=0, pp_zdqz=0, pp_khs='5', pp_dyj=0");
+        TF_PosPrinSet w(store.ctx);
+        w.installedPrinters = [] { return std::vector<std::string>{"counter", "office"}; };
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        for (QWidget* c : std::initializer_list<QWidget*>{w.comDyfs, w.comDyj, w.pp_zdqz, w.pp_khs})
+            QVERIFY(c->isVisible());
+        QCOMPARE(w.comDyfs->currentText(), QString("普通打印机"));
+        QCOMPARE(w.comDyj->currentText(), QString("counter"));
+        QVERIFY(!w.pp_zdqz->isEnabled());  // an office printer does not cut
+        QVERIFY(!w.pp_khs->isEnabled());
+
+        w.comDyfs->setCurrentIndex(1);
+        QVERIFY(w.pp_zdqz->isEnabled());
+        QVERIFY(w.pp_khs->isEnabled());
+        w.pp_zdqz->setChecked(true);
+        w.pp_khs->setText("3");
+        w.comDyj->setCurrentIndex(1);
+        QTest::keyClick(w.pp_bt1, Qt::Key_F5);
+        QVERIFY(!w.isVisible());
+        const PrintSettings s = loadPrintSettings(store.ctx);
+        QCOMPARE(s.printMethod, 1);
+        QVERIFY(s.autoCut);
+        QCOMPARE(s.blankLines, std::string("3"));
+        QCOMPARE(s.printer, 1);
+        QCOMPARE(receiptCut(s).feedLines, 3);
+
+        // Without a printer list (no print service) the chosen printer is kept.
+        TF_PosPrinSet again(store.ctx);
+        again.installedPrinters = [] { return std::vector<std::string>{}; };
+        again.show();
+        QVERIFY(QTest::qWaitForWindowActive(&again));
+        QCOMPARE(again.comDyfs->currentText(), QString("POS打印机"));
+        QVERIFY(again.pp_zdqz->isChecked());
+        QCOMPARE(again.comDyj->currentIndex(), -1);
+        QTest::keyClick(again.pp_bt1, Qt::Key_F5);
+        QCOMPARE(loadPrintSettings(store.ctx).printer, 1);
     }
 
     void printingAfterCheckoutIsOpenOnlyFromTheSalesScreen() {

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "common/reportRenderer.h"
+#include "common/ui/reportPreview.h"
 #include "support/codeReader.h"
 #include "support/reportGolden.h"
 
@@ -39,6 +40,19 @@ class ReportPageTest : public QObject {
     Q_OBJECT
 
   private slots:
+    // What is wrong with the template shows above the page; nothing when all is well.
+    void thePreviewShowsTheTemplateWarnings() {
+        pos::ReportRenderer r;
+        r.loadText("@centre 青禾\n应付：[yfj]\n");
+        pos::TF_ReportPreview faulty(r.render(32), nullptr);
+        QVERIFY(!faulty.warnings->isHidden());
+        QCOMPARE(faulty.warnings->text(),
+                 QString("模板有误：\nline 1: unknown command @centre (printed as text)\n"
+                         "line 2: unknown name [yfj]"));
+        pos::TF_ReportPreview sound(demoReceipt(48), nullptr);
+        QVERIFY(sound.warnings->isHidden());
+    }
+
     void paperFollowsTheWidthAndTheLines() {
         const pos::ReportLayout wide = demoReceipt(48), narrow = demoReceipt(32);
         QCOMPARE(pos::receiptPaperSize(wide).width(), 80.0);

@@ -46,6 +46,7 @@ class FeeWindowTest : public QObject {
         QStringList seen;
         bool stayedOpen = false;
         whenOpen<TF_Hygl_Sf>([&](TF_Hygl_Sf* f) {
+            QVERIFY(QTest::qWaitForWindowActive(f));  // the focus is asked for below
             seen << f->windowTitle() << f->yfje->text() << f->tfkje->text() << f->zlje->text();
             QVERIFY(f->chkXp->isVisible());
             type(f->tfkje, "49.99");
