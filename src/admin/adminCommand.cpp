@@ -7,9 +7,8 @@
 #include <sstream>
 
 #include "admin/bigStore.h"
-#include "common/reportCheck.h"
 #include "common/reportLayout.h"
-#include "common/reportText.h"
+#include "common/reportRenderer.h"
 #include "database/dataModule.h"
 #include "database/storeFiles.h"
 
@@ -42,15 +41,14 @@ int checkTemplate(const std::vector<std::string>& args, std::ostream& out, std::
         }
         width = std::stoi(args[4]);
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    // Rendered without values: the template's own warnings, and its pictures
+    // looked for beside it and the barcodes it writes out tried.
+    ReportRenderer report;
+    if (!report.load(file)) {
         err << "cannot read " << file << "\n";
         return 2;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    const std::vector<std::string> warnings =
-        checkReportTemplate(parseReportTemplate(templateTextAsUtf8(text.str())), width);
+    const std::vector<std::string> warnings = report.render(width).warnings;
     for (const std::string& w : warnings) out << file << ": " << w << "\n";
     if (warnings.empty()) {
         out << file << ": no problems found (" << width << " cells)\n";

@@ -87,6 +87,16 @@ TEST_F(AdminCommand, ReportCheckListsWhatIsWrongWithATemplate) {
     EXPECT_EQ(1, run({"report", "check", file, "--width", "48"}));
     EXPECT_NE(out.str().find("3 problems found (48 cells)"), std::string::npos) << out.str();
 
+    // A picture that is not beside the template, a barcode that cannot be one.
+    const std::string codes = (dir / "codes.rpt").string();
+    std::ofstream(codes) << "@image logo.png\n@barcode 会员卡\n@barcode [hybh]\n";
+    EXPECT_EQ(1, run({"report", "check", codes}));
+    EXPECT_EQ(codes + ": line 1: @image logo.png: picture file not found\n" + codes +
+                  ": line 2: @barcode 会员卡: a barcode holds letters, digits and English signs "
+                  "only (printed as text)\n" +
+                  codes + ": 2 problems found (48 cells)\n",
+              out.str());
+
     EXPECT_EQ(2, run({"report", "check", file, "--width", "40"}));
     EXPECT_NE(err.str().find("--width 32"), std::string::npos);
     EXPECT_EQ(2, run({"report", "check", (dir / "none.rpt").string()}));
