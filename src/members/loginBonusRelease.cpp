@@ -85,19 +85,6 @@ void reduce(TF_DataModule& db, int mode, const char* interval, const std::string
     db.execSql("update jxc_hyxf set hs_zsje=0 where hs_zsfs=" + m + " and hs_zsje<0");
 }
 
-// The same day of the month before, or that month's last day when it is shorter.
-std::string monthBefore(const LocalDateTime& today) {
-    LocalDateTime d = today;
-    d.month = today.month == 1 ? 12 : today.month - 1;
-    d.year = today.month == 1 ? today.year - 1 : today.year;
-    const int nextMonth = d.month == 12 ? 1 : d.month + 1;
-    const int nextYear = d.month == 12 ? d.year + 1 : d.year;
-    const long long length =
-        daysFromCivil(nextYear, nextMonth, 1) - daysFromCivil(d.year, d.month, 1);
-    d.day = std::min<int>(today.day, static_cast<int>(length));
-    return d.date();
-}
-
 void releaseAll(PosContext& ctx) {
     TF_DataModule& db = ctx.db;
     const LocalDateTime now = ctx.clock.now();
@@ -106,7 +93,7 @@ void releaseAll(PosContext& ctx) {
 
     // Monthly instalments fall due from the 10th of a month on.
     if (now.day > 9) releaseDue(ctx, kMonthly, number, today);
-    reduce(db, 2, "m", monthBefore(now));
+    reduce(db, 2, "m", addMonths(now, -1).date());
     if (releaseDue(ctx, kDaily, number, today) >= 1)
         reduce(db, 4, "d", datesOf(DateRange::Yesterday, now).from);
 

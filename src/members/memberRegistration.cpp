@@ -19,18 +19,6 @@ namespace pos {
 
 namespace {
 
-// The same day `months` months away, on the month's last day when it is shorter.
-std::string monthsFrom(LocalDateTime d, int months) {
-    const int total = d.year * 12 + (d.month - 1) + months;
-    d.year = total / 12;
-    d.month = total % 12 + 1;
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (d.year % 4 == 0 && d.year % 100 != 0) || d.year % 400 == 0;
-    const int last = kDays[d.month - 1] + (d.month == 2 && leap ? 1 : 0);
-    d.day = std::min(d.day, last);
-    return d.date();
-}
-
 // A typed text as the member row stores it.
 std::string stored(const std::string& text) { return safeTextLight(trimBlanks(text)); }
 
@@ -95,8 +83,8 @@ Check checkCardFree(PosContext& ctx, const std::string& card) {
 NewMember newMemberDefaults(PosContext& ctx) {
     const LocalDateTime today = ctx.clock.now();
     NewMember m;
-    m.expiry = monthsFrom(today, 12);
-    m.birthday = monthsFrom(today, -360);
+    m.expiry = addMonths(today, 12).date();
+    m.birthday = addMonths(today, -360).date();
     m.joined = today.date();
     m.classCode = ctx.db.getSqlValue("select top 1 hl_sn from jxc_hyfl order by id");
     m.bonusGroup = ctx.db.getSqlValue("select top 1 hh_sn from jxc_hyyh order by id");

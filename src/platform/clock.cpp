@@ -105,4 +105,16 @@ long long daysFromCivil(int y, int m, int d) {
     return era * 146097 + static_cast<long long>(doe) - 719468;
 }
 
+LocalDateTime addMonths(LocalDateTime t, int months) {
+    const int total = t.year * 12 + (t.month - 1) + months;
+    t.year = total / 12;
+    t.month = total % 12 + 1;
+    const int nextYear = t.month == 12 ? t.year + 1 : t.year;
+    const int nextMonth = t.month == 12 ? 1 : t.month + 1;
+    const long long length =
+        daysFromCivil(nextYear, nextMonth, 1) - daysFromCivil(t.year, t.month, 1);
+    if (t.day > length) t.day = static_cast<int>(length);
+    return t;
+}
+
 }  // namespace pos

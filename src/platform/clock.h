@@ -46,4 +46,9 @@ bool parseDateTime(const std::string& text, LocalDateTime& out);
 // Days since 1970-01-01 of a civil date (proleptic Gregorian).
 long long daysFromCivil(int year, int month, int day);
 
+// The same day `months` months later (earlier when negative), on the month's
+// last day when that month is shorter (31 March less a month is 28 or 29
+// February); the time of day is kept.
+LocalDateTime addMonths(LocalDateTime t, int months);
+
 }  // namespace pos

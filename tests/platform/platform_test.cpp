@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "platform/clock.h"
 #include "platform/registryStore.h"
 #include "platform/singleInstance.h"
 
@@ -43,6 +44,26 @@ TEST(Registry, CompatibilityFlagIsWrittenOnceAndKept) {
     RegistryStore unwritable("/proc/no/such/place/registry");
     EXPECT_NO_THROW(writeCompatibilityFlag(unwritable, "/opt/pos/pos-terminal"));
     std::filesystem::remove_all(dir);
+}
+
+// A month on or back keeps the day, or takes the month's last day when it is
+// shorter, across the turn of the year and leap years.
+TEST(Clock, AddMonthsKeepsTheDayOrTakesTheLastOne) {
+    struct Case {
+        const char* from;
+        int months;
+        const char* to;
+    } cases[] = {
+        {"2026-12-13", 12, "2027-12-13"}, {"2026-12-13", -360, "1996-12-13"},
+        {"2026-01-13", -1, "2025-12-13"}, {"2026-03-31", -1, "2026-02-28"},
+        {"2024-03-31", -1, "2024-02-29"}, {"2024-02-29", 12, "2025-02-28"},
+        {"2026-10-31", 1, "2026-11-30"},  {"2026-12-31", 2, "2027-02-28"},
+    };
+    for (const Case& c : cases) {
+        LocalDateTime t;
+        ASSERT_TRUE(parseDateTime(c.from, t));
+        EXPECT_EQ(c.to, addMonths(t, c.months).date()) << c.from << " " << c.months;
+    }
 }
 
 }  // namespace
