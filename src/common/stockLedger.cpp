@@ -74,10 +74,29 @@ struct RunningBalance {
 // Recomputes the balances of every row from `date` on, in date and id order,
 // starting from the last balance strictly before that date (every row of the
 // date itself is recomputed); returns the last balance.
+//
+// When the account's last row is of that date (the row a posting has just
+// appended), only that row can be out of step: its balance follows from the
+// row before it, so two rows are read instead of every row of a busy day.
+// The stored balance of the row before is the text the full recomputation
+// wrote for it, and the amounts carry cents, so the sum is the same text.
 double recalcRunningBalance(TF_DataModule& db, Query& q, const RunningBalance& l,
                             const std::string& date) {
     const std::string table = l.table, balanceColumn = l.balanceColumn;
     const std::string dateColumn = l.dateColumn, d = sqlQuote(date);
+    db.openSql(q, "select top 2 * from " + table + " where " + l.rows + " order by " + dateColumn +
+                      " desc,id desc");
+    if (!q.isEmpty() && q.fieldText(l.dateColumn) == date) {
+        q.next();
+        const double before = q.eof() ? 0 : numberOrZero(q.fieldText(l.balanceColumn));
+        q.first();
+        const double balance = l.next(before, q);
+        if (changed(q, l.balanceColumn, balance))
+            db.execSql("update " + table + " set " + balanceColumn + "=" + sqlNumber(balance) +
+                       " where id=" + rowId(q));
+        q.close();
+        return balance;
+    }
     double balance = numberOrZero(db.getSqlValue(
         "select top 1 " + balanceColumn + " from " + table + " where " + l.rows + " and " +
         dateColumn + "<" + d + " order by " + dateColumn + " desc,id desc"));
