@@ -78,6 +78,11 @@ std::string getLastBalance(PosContext& ctx, const std::string& customer, const s
 // Recomputes the running balance of the customer's account rows from `date`
 // on, starting from the last row strictly before it, and copies the final
 // balance to kh_lwje of the customer.
+//
+// The three recomputations below share one shortcut: when the account's last
+// row (by date, then id) is of `date` itself, as a row just appended is, only
+// that row is recomputed, from the stored balance of the row before it; the
+// earlier rows are taken to carry their balances already.
 void recalcBalances(PosContext& ctx, const std::string& customer, const std::string& date);
 
 // As getLastBalance, over the customer's checked invoice register rows.
