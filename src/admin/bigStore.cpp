@@ -650,6 +650,8 @@ void fill(const std::string& path, const Clock& clock, int count) {
     writeSales(store, r, goods, today);
     writeGoods(store, goods, today);
     store.exec("COMMIT");
+    // Planner statistics, so that the planner reaches a sale's lines by its number.
+    store.exec("ANALYZE");
     store.exec("PRAGMA journal_mode=WAL");
 }
 

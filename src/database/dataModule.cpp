@@ -84,9 +84,12 @@ void TF_DataModule::openSql(Query& q, const std::string& statement) {
     q.open();
 }
 
-TF_DataModule::Transaction::Transaction(TF_DataModule& dm) : dm_(dm) {
+TF_DataModule::Transaction::Transaction(TF_DataModule& dm, Commit commit) : dm_(dm) {
     if (dm_.txDepth_ == 0) {
-        dm_.backend_->begin();
+        if (commit == Commit::Working)
+            dm_.backend_->beginWorking();
+        else
+            dm_.backend_->begin();
         dm_.txFailed_ = false;
     }
     ++dm_.txDepth_;

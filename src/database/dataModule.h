@@ -45,9 +45,12 @@ class TF_DataModule {
     StoreBackend& backend() { return *backend_; }
 
     // Transaction scope: begins (or joins the open one); rolls back unless committed.
+    // A transaction is durable (a posting) unless it only rewrites the working
+    // lines of an unpaid sale; a nested one follows the outermost.
     class Transaction {
       public:
-        explicit Transaction(TF_DataModule& dm);
+        enum class Commit { Durable, Working };
+        explicit Transaction(TF_DataModule& dm, Commit commit = Commit::Durable);
         ~Transaction();
         Transaction(const Transaction&) = delete;
         Transaction& operator=(const Transaction&) = delete;

@@ -13,6 +13,7 @@
 #include "database/rounding.h"
 #include "database/sqlText.h"
 #include "platform/clock.h"
+#include "platform/diagnostics.h"
 
 namespace pos {
 
@@ -296,12 +297,17 @@ void SqliteBackend::open(const std::string& path) {
     sqlite3_create_function(db_, "str", 1, det, nullptr, jetStr, nullptr, nullptr);
     sqlite3_create_function(db_, "round", 1, det, nullptr, jetRound, nullptr, nullptr);
     sqlite3_create_function(db_, "round", 2, det, nullptr, jetRound, nullptr, nullptr);
-    // A second terminal on the same file waits for the lock instead of failing;
-    // a committed sale survives a power cut.
+    // A second terminal on the same file waits for the lock instead of failing.
     sqlite3_busy_timeout(db_, 10000);
+    // Writes outside a posting commit without syncing the log (NORMAL, not OFF:
+    // a checkpoint still syncs, so a power cut cannot damage the store); a
+    // posting switches to FULL for its own commit (begin). The log is folded
+    // into the store at quiet moments and past a bound (walHook), never by
+    // SQLite inside a posting's commit.
     char* err = nullptr;
     rc = sqlite3_exec(db_,
-                      "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+                      "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+                      "PRAGMA wal_autocheckpoint=0;"
                       "SELECT count(*) FROM sqlite_master;",
                       nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
@@ -311,14 +317,46 @@ void SqliteBackend::open(const std::string& path) {
         close();
         throw openError(code, msg, path);
     }
+    syncFull_ = false;
+    sqlite3_wal_hook(db_, walHook, this);
+    ready_ = true;
 }
 
 void SqliteBackend::clearCache() { cache_.clear(); }
 
 void SqliteBackend::close() {
     clearCache();
+    if (db_ && ready_) {
+        checkpoint();
+        // Planner statistics kept up to date for the next session; cheap when
+        // nothing changed much.
+        sqlite3_exec(db_, "PRAGMA optimize;", nullptr, nullptr, nullptr);
+    }
+    ready_ = false;
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
+}
+
+int SqliteBackend::walHook(void* self, sqlite3* db, const char* name, int pages) {
+    auto* backend = static_cast<SqliteBackend*>(self);
+    // Not inside a posting's commit: the posting returns as soon as it is durable.
+    if (!backend->syncFull_ && pages >= backend->walLimit_)
+        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
+}
+
+void SqliteBackend::checkpoint() {
+    if (!db_ || !sqlite3_get_autocommit(db_)) return;
+    int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    // Busy: another terminal reads or writes; the next quiet moment tries again.
+    if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY)
+        logIgnored("folding the store's log into the store", sqlite3_errmsg(db_));
+}
+
+void SqliteBackend::setSynchronous(bool full) {
+    if (syncFull_ == full) return;
+    runScript(full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+    syncFull_ = full;
 }
 
 SqliteBackend::Prepared& SqliteBackend::prepareNative(const std::string& sql) {
@@ -506,10 +544,26 @@ void SqliteBackend::runScript(std::string_view script) {
     }
 }
 
-void SqliteBackend::begin() { runScript("BEGIN IMMEDIATE"); }
-void SqliteBackend::commit() { runScript("COMMIT"); }
+// The synchronous level cannot change inside a transaction, so a posting sets
+// FULL before it begins and the connection returns to NORMAL once it is over.
+void SqliteBackend::begin() {
+    setSynchronous(true);
+    runScript("BEGIN IMMEDIATE");
+}
+
+void SqliteBackend::beginWorking() {
+    setSynchronous(false);
+    runScript("BEGIN IMMEDIATE");
+}
+
+void SqliteBackend::commit() {
+    runScript("COMMIT");
+    setSynchronous(false);
+}
+
 void SqliteBackend::rollback() {
     if (db_ && !sqlite3_get_autocommit(db_)) runScript("ROLLBACK");
+    if (db_) setSynchronous(false);
 }
 
 void SqliteBackend::createStore(const std::string& path, std::string_view script) {
@@ -528,8 +582,10 @@ void SqliteBackend::createStore(const std::string& path, std::string_view script
             code = sqlite3_extended_errcode(db);
         }
         sqlite3_free(err);
+        // Planner statistics from the start, so that the planner picks the
+        // sale-number index over the goods index on a large store.
         if (rc == SQLITE_OK)
-            sqlite3_exec(db, "PRAGMA journal_mode=WAL;", nullptr, nullptr, nullptr);
+            sqlite3_exec(db, "ANALYZE; PRAGMA journal_mode=WAL;", nullptr, nullptr, nullptr);
     } else {
         msg = db ? sqlite3_errmsg(db) : "out of memory";
         if (db) code = sqlite3_extended_errcode(db);

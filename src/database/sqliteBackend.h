@@ -30,8 +30,17 @@ class SqliteBackend : public StoreBackend {
     long long insertRow(const std::string& table, const FieldValues& fields) override;
     void updateRow(const std::string& table, long long id, const FieldValues& fields) override;
     void begin() override;
+    void beginWorking() override;
     void commit() override;
     void rollback() override;
+    // A passive checkpoint: copies what the log holds into the store file as
+    // far as no reader needs it, never waiting for one.
+    void checkpoint() override;
+
+    // Log pages after which a commit outside a posting folds the log into the
+    // store, so that the log stays bounded when the till is never idle.
+    static constexpr int kDefaultWalLimit = 4000;
+    void setWalLimit(int pages) { walLimit_ = pages; }
 
     // Creates a new store file and runs a native SQLite script in it (schema,
     // demo data); refuses a file that exists.
@@ -47,11 +56,16 @@ class SqliteBackend : public StoreBackend {
     void bind(Prepared& p, const std::vector<Value>& params);
     [[noreturn]] void fail(const std::string& context) const;
     void clearCache();
+    void setSynchronous(bool full);
+    static int walHook(void* self, sqlite3* db, const char* name, int pages);
 
     const Clock& clock_;
     sqlite3* db_ = nullptr;
     std::string path_;
     std::unordered_map<std::string, std::unique_ptr<Prepared>> cache_;
+    bool ready_ = false;     // opened as a store: tidied when closed
+    bool syncFull_ = false;  // the connection's synchronous level is FULL
+    int walLimit_ = kDefaultWalLimit;
 };
 
 }  // namespace pos

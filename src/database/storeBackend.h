@@ -42,9 +42,20 @@ class StoreBackend {
     virtual long long insertRow(const std::string& table, const FieldValues& fields) = 0;
     virtual void updateRow(const std::string& table, long long id, const FieldValues& fields) = 0;
 
+    // A transaction posting a document (a paid sale, a return, a payment) is on
+    // the disk when its commit returns.
     virtual void begin() = 0;  // takes the write lock at once
+    // A transaction that only rewrites the working lines of a sale not yet
+    // paid: like every write outside a transaction, it survives a killed
+    // program but may lose to a power cut what the next posting would have
+    // made durable. Durable unless the backend knows better.
+    virtual void beginWorking() { begin(); }
     virtual void commit() = 0;
     virtual void rollback() = 0;
+
+    // A quiet moment (the till idle, the program ending): the engine may fold
+    // its log into the store. Writes nothing that was not committed.
+    virtual void checkpoint() {}
 };
 
 }  // namespace pos

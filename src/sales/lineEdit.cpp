@@ -328,7 +328,7 @@ LineEditOutcome saveLineEdit(PosContext& ctx, SaleScreen& screen, const LineEdit
                                                             ctx.clock.now().date()))
                                 : 0;
 
-    TF_DataModule::Transaction tx(db);
+    TF_DataModule::Transaction tx(db, TF_DataModule::Transaction::Commit::Working);
     if (panel.priceEditable && panel.permanentPrice) setPermanentPrice(db, line, price);
     if (!pieces || (pieces->size() == 1 && pieces->front().ownBatch)) {
         // The line's own batch holds the quantity, or the shop allows negative stock.

@@ -84,6 +84,11 @@ void fill(QComboBox* box, const ComboItems& items, int selected) {
 
 }  // namespace
 
+namespace {
+// Seconds without a key before the till counts as idle.
+constexpr int kIdleCheckpointMs = 5000;
+}  // namespace
+
 TF_PosMainForm::TF_PosMainForm(PosContext& ctx, std::unique_ptr<SalesWindowCheckout> checkout,
                                QWidget* parent)
     : QMainWindow(parent),
@@ -96,6 +101,9 @@ TF_PosMainForm::TF_PosMainForm(PosContext& ctx, std::unique_ptr<SalesWindowCheck
     registration_ = std::make_unique<QtRegistrationPrompt>(ctx_, this);
     supervisor_ = std::make_unique<QtSupervisorPrompt>(ctx_, this);
     connect(&clockTimer_, &QTimer::timeout, this, &TF_PosMainForm::tickClock);
+    idleTimer_.setSingleShot(true);
+    idleTimer_.setInterval(kIdleCheckpointMs);
+    connect(&idleTimer_, &QTimer::timeout, this, [this] { ctx_.db.backend().checkpoint(); });
     hide();
 }
 
@@ -402,6 +410,7 @@ void TF_PosMainForm::entered() {
 }
 
 bool TF_PosMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) idleTimer_.start();
     const bool enter = [&] {
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
         int k = static_cast<QKeyEvent*>(event)->key();
@@ -467,6 +476,7 @@ void TF_PosMainForm::showWindow() {
     showMaximized();
     tickClock();
     clockTimer_.start(1000);
+    idleTimer_.start();
     tbh->setFocus();
 }
 
@@ -618,6 +628,7 @@ void TF_PosMainForm::payKey() {
 }
 
 void TF_PosMainForm::keyPressEvent(QKeyEvent* e) {
+    idleTimer_.start();
     if (lineEdit_->isVisible() ? lineEdit_->keyDown(e, false) : formKeyDown(e)) return;
     QMainWindow::keyPressEvent(e);
 }

@@ -178,6 +178,9 @@ class TF_PosMainForm : public QMainWindow, public SalesWindowSetup {
     TF_Hyxf* hyxf_ = nullptr;
     std::unique_ptr<QtSupervisorPrompt> supervisor_;
     QTimer clockTimer_;
+    // Runs the store's checkpoint once the till has had no key for a while, so
+    // that neither a scan nor a posting waits for one.
+    QTimer idleTimer_;
     bool leaving_ = false;
 };
 
