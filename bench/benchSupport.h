@@ -119,6 +119,13 @@ struct Series {
     }
 };
 
+// One line of a benchmark's targets: what is measured, the figure, the target
+// (stated for a store of a million goods) and whether it was met.
+inline void printTarget(const char* what, double measured, double limit, const char* unit) {
+    std::printf("  %-52s %9.2f %-3s (target <= %g %s)  %s\n", what, measured, unit, limit, unit,
+                measured <= limit ? "met" : "NOT MET");
+}
+
 // Barcodes of plain goods with stock at the counter and no expired batch: a
 // scan of them asks no question.
 inline std::vector<std::string> plainBarcodes(pos::TF_DataModule& db,
