@@ -14,6 +14,7 @@ namespace pos {
 struct PosContext;
 class CustomerDisplay;
 class RegistrationPrompt;
+class Query;
 
 enum class ResetOutcome { Ready, NoGuide, NoWarehouse };
 enum class LookupOutcome { NotFound, Added, Declined, Choose, NoWarehouse };
@@ -110,10 +111,24 @@ class SaleScreen {
         SaleScreen& s_;
     };
     bool stockRuleOn() const;
+    // The line grid's statement for the sale `number`, without its order.
+    std::string gridStatement(const std::string& number) const;
+    // Keeps the rows of a goods-and-batch lookup (earliest expiry first) that a
+    // new line may take: with the stock rule, batches with stock for one more
+    // unit (`unitFactorColumn` base units, else 1) beyond what the sale holds;
+    // then the earliest expiry, every batch tied on it.
+    void keepTakeableBatches(Query& batches, const char* unitFactorColumn);
+    // Rounds the amounts of the working lines matching `condition` when the
+    // shop rounds line amounts.
+    void roundLineAmounts(const std::string& condition);
+    // The total, status and display from the lines in the store.
+    void showTotal();
 
     PosContext& ctx_;
     CustomerDisplay& display_;
     int depth_ = 0;
+    // The number this till has checked against the posted documents.
+    std::string claimedNumber_;
 };
 
 }  // namespace pos
