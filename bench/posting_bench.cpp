@@ -3,7 +3,8 @@
 // from confirm to committed, median and 99th percentile, and the statements
 // it sends; then again with a member attached who pays part by stored value;
 // then the return of 10 lines of each sale without a member.
-// Target: 99th percentile under 100 ms.
+// Targets (for a store of a million goods): a sale posted in 20 ms at the
+// median and at the 99th percentile.
 //
 //   bench/posting_bench [--store=PATH] [--sales=N]
 #include <unistd.h>
@@ -149,9 +150,9 @@ int main(int argc, char** argv) {
     std::printf("  return       median %.2f ms   p99 %.2f ms   max %.2f ms   statements %s\n",
                 returns.percentile(0.5), returns.percentile(0.99), returns.max(),
                 returns.statementRange().c_str());
-    const double worst =
-        std::max({plain.percentile(0.99), withMember.percentile(0.99), returns.percentile(0.99)});
-    std::printf("Target: 99th percentile under 100 ms: %s\n", worst < 100 ? "met" : "NOT MET");
+    std::printf("\nTargets\n");
+    printTarget("posting a 20-line sale, median", plain.percentile(0.5), 20, "ms");
+    printTarget("posting a 20-line sale, p99", plain.percentile(0.99), 20, "ms");
     if (!tempDir.empty()) std::filesystem::remove_all(tempDir);
     return 0;
 }
