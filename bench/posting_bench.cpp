@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     // Sales with and without a member take turns, so that both series see the
     // store alike. With a member (张伟, 8800001: points, reward, level,
     // instalments) 1 of each sale is paid from the stored value.
-    Series plain, withMember, memberSteps;
+    Series plain, withMember, memberSteps, commits;
     std::vector<std::string> plainSales;
     for (int s = 0; s < 2 * sales; ++s) {
         const std::string member = s % 2 ? "8800001" : "";
@@ -101,6 +101,7 @@ int main(int argc, char** argv) {
         const std::string posted = pos::postSale(ctx, sale);
         posting.ms.push_back(msSince(t0));
         posting.statements.push_back(counter.statements - before);
+        if (member.empty()) commits.ms.push_back(counter.lastCommitMs);
         if (member.empty()) plainSales.push_back(posted);
         if (!member.empty()) {
             // The member's steps alone, once more on the record just posted,
@@ -140,6 +141,8 @@ int main(int argc, char** argv) {
         std::printf("  %s  median %.2f ms   p99 %.2f ms   max %.2f ms   statements %s\n", name,
                     series->percentile(0.5), series->percentile(0.99), series->max(),
                     series->statementRange().c_str());
+    std::printf("  of which the commit (no member)  median %.2f ms   p99 %.2f ms\n",
+                commits.percentile(0.5), commits.percentile(0.99));
     std::printf("  member account posting alone  median %.2f ms   p99 %.2f ms   statements %s\n",
                 memberSteps.percentile(0.5), memberSteps.percentile(0.99),
                 memberSteps.statementRange().c_str());
