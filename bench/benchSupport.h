@@ -62,10 +62,15 @@ class CountingBackend : public pos::StoreBackend {
         });
     }
     void begin() override { inner_.begin(); }
-    void commit() override { inner_.commit(); }
+    void commit() override {
+        const auto t0 = Steady::now();
+        inner_.commit();
+        lastCommitMs = msSince(t0);
+    }
     void rollback() override { inner_.rollback(); }
 
     long long statements = 0;
+    double lastCommitMs = 0;  // the time of the last commit, its wait for the disk included
     bool tracing = false;
     struct Step {
         std::string sql;

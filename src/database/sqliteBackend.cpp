@@ -12,6 +12,7 @@
 #include "database/jetDialect.h"
 #include "database/rounding.h"
 #include "database/sqlText.h"
+#include "database/sqliteStockTotals.h"
 #include "platform/clock.h"
 #include "platform/diagnostics.h"
 
@@ -319,6 +320,12 @@ void SqliteBackend::open(const std::string& path) {
     }
     syncFull_ = false;
     sqlite3_wal_hook(db_, walHook, this);
+    try {
+        installStockTotals(*this);
+    } catch (...) {
+        close();
+        throw;
+    }
     ready_ = true;
 }
 
