@@ -36,6 +36,17 @@ class SqliteBackend : public StoreBackend {
     // A passive checkpoint: copies what the log holds into the store file as
     // far as no reader needs it, never waiting for one.
     void checkpoint() override;
+    // Narrows the goods through the store's goods search index (kept in step
+    // with jxc_goods by its triggers) unless so many goods hold the fragment
+    // that reading the goods in order finds the first ones sooner.
+    std::string goodsContaining(const std::string& alias, std::string_view fragment) override;
+
+    // The goods search index is up to date as of the opening of the store.
+    bool goodsSearchReady() const { return searchReady_; }
+
+    // Goods the index may name before the plain test is left to find the
+    // first of them in order instead.
+    static constexpr int kIndexedSearchLimit = 5000;
 
     // Log pages after which a commit outside a posting folds the log into the
     // store, so that the log stays bounded when the till is never idle.
@@ -58,6 +69,8 @@ class SqliteBackend : public StoreBackend {
     void clearCache();
     void setSynchronous(bool full);
     static int walHook(void* self, sqlite3* db, const char* name, int pages);
+    void prepareGoodsSearch();
+    bool goodsSearchUpToDate();
 
     const Clock& clock_;
     sqlite3* db_ = nullptr;
@@ -66,6 +79,7 @@ class SqliteBackend : public StoreBackend {
     bool ready_ = false;     // opened as a store: tidied when closed
     bool syncFull_ = false;  // the connection's synchronous level is FULL
     int walLimit_ = kDefaultWalLimit;
+    bool searchReady_ = false;  // the goods search index can answer
 };
 
 }  // namespace pos
