@@ -337,6 +337,7 @@ void SqliteBackend::prepareGoodsSearch() {
             runScript("COMMIT");
         }
         searchReady_ = goodsSearchUpToDate();
+        storeGoods_ = firstValue("select max(id) from jxc_goods").asInteger();
     } catch (const DbError& e) {
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         logIgnored("building the goods search index", e.what());
@@ -643,6 +644,10 @@ void SqliteBackend::createStore(const std::string& path, std::string_view script
     }
 }
 
+long long SqliteBackend::indexedSearchLimit(long long goods) {
+    return std::clamp(std::llround(std::sqrt(30.0 * static_cast<double>(goods))), 500LL, 20000LL);
+}
+
 std::string SqliteBackend::goodsContaining(const std::string& alias, std::string_view fragment) {
     std::string test = StoreBackend::goodsContaining(alias, fragment);
     const std::string match = goodsSearch::matchExpression(fragment);
@@ -651,11 +656,12 @@ std::string SqliteBackend::goodsContaining(const std::string& alias, std::string
     Prepared& p = prepareNative(
         "SELECT count(*) FROM (SELECT rowid FROM goods_search WHERE goods_search MATCH ?1 "
         "LIMIT ?2)");
-    const std::vector<Value> params{Value::text(match), Value::integer(kIndexedSearchLimit + 1)};
+    const long long limit = indexedSearchLimit(storeGoods_);
+    const std::vector<Value> params{Value::text(match), Value::integer(limit + 1)};
     bind(p, params);
     ResetGuard guard{p.stmt};
     if (sqlite3_step(p.stmt) != SQLITE_ROW) fail("goods search");
-    if (sqlite3_column_int64(p.stmt, 0) > kIndexedSearchLimit) return test;
+    if (sqlite3_column_int64(p.stmt, 0) > limit) return test;
     // The index names a superset (a longer fragment by its pairs of
     // characters): the plain test keeps exactly the goods that hold it.
     return "(" + alias + ".id in (select rowid from goods_search where goods_search match " +

@@ -45,8 +45,12 @@ class SqliteBackend : public StoreBackend {
     bool goodsSearchReady() const { return searchReady_; }
 
     // Goods the index may name before the plain test is left to find the
-    // first of them in order instead.
-    static constexpr int kIndexedSearchLimit = 5000;
+    // first of them in code order instead, for a store of `goods` goods. The
+    // index costs about as much per goods it names; reading in order costs
+    // about as much per goods read, the whole store over the goods named: the
+    // two cross near the square root of 30 times the store's goods (about
+    // 1,700 at 100,000 goods, 5,500 at a million).
+    static long long indexedSearchLimit(long long goods);
 
     // Log pages after which a commit outside a posting folds the log into the
     // store, so that the log stays bounded when the till is never idle.
@@ -80,6 +84,7 @@ class SqliteBackend : public StoreBackend {
     bool syncFull_ = false;  // the connection's synchronous level is FULL
     int walLimit_ = kDefaultWalLimit;
     bool searchReady_ = false;  // the goods search index can answer
+    long long storeGoods_ = 0;  // about how many goods the store holds, as of its opening
 };
 
 }  // namespace pos

@@ -2,6 +2,7 @@
 // the held-sales box, [) never act as wildcards.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -127,8 +128,8 @@ TEST_F(LikeSearchTest, TheHeldSalesSearchMatchesUnderscoresAndBracketsAsTheyAre)
 // Goods "批量0000" … "批量5099" (codes P0000 …), written in a shuffled order,
 // each with two batches in the counter's warehouse (the later expiry written
 // first) and, for every third, one in the other warehouse; from P1000 on every
-// seventh is off sale. What a fragment should list: the batches of the goods
-// holding it, by code and expiry.
+// seventh is off sale. Every twentieth has the letter code PLX, the others PL. What a fragment
+// should list: the batches of the goods holding it, by code and expiry.
 class PickListTest : public LikeSearchTest {
   protected:
     static constexpr int kGoods = 5100;
@@ -147,7 +148,8 @@ class PickListTest : public LikeSearchTest {
             store.db.execSql(
                 "insert into jxc_goods (g_sn,g_name,g_jm,g_sptm,g_sj,g_lsj,dw_name,g_jy,g_dzll,"
                 "g_pjjj) values (" +
-                c + "," + sqlQuote("批量" + code(n).substr(1)) + ",'PL',''," + "10,10,'盒'," +
+                c + "," + sqlQuote("批量" + code(n).substr(1)) + "," +
+                (n % 20 == 0 ? "'PLX'" : "'PL'") + ",''," + "10,10,'盒'," +
                 (onSale(n) ? "0" : "1") + ",1,5)");
             auto batch = [&](const char* warehouse, const char* expiry) {
                 store.db.execSql(
@@ -160,11 +162,11 @@ class PickListTest : public LikeSearchTest {
         }
         t.commit();
     }
-    // The batches listed for a fragment found in the goods from..to-1.
-    static std::vector<std::string> expected(int from, int to) {
+    // The batches listed for a fragment held by the goods `holds` picks.
+    static std::vector<std::string> expected(const std::function<bool(int)>& holds) {
         std::vector<std::string> rows;
-        for (int n = from; n < to; ++n) {
-            if (!onSale(n)) continue;
+        for (int n = 0; n < kGoods; ++n) {
+            if (!onSale(n) || !holds(n)) continue;
             rows.push_back(code(n) + " 2026-09-30");
             rows.push_back(code(n) + " 2027-03-31");
         }
@@ -182,19 +184,23 @@ class PickListTest : public LikeSearchTest {
 
 TEST_F(PickListTest, AFragmentListsTheFirstBatchesInOrderAndSaysWhenMoreMatch) {
     constexpr int kShown = SaleScreen::kPickListRows;
+    auto between = [](int from, int to) { return [=](int n) { return n >= from && n < to; }; };
     struct Case {
         const char* key;
-        int from, to;  // the goods holding it
+        std::function<bool(int)> holds;
         bool more;
     } cases[] = {
-        {"批量", 0, kGoods, true},    // more goods than the index is asked for
-        {"批量0", 0, 1000, true},     // found through the index
-        {"批量01", 100, 200, false},  // just the list's length
-        {"量012", 120, 130, false},  {"批量4", 4000, 5000, true},  // off-sale goods among them
+        // Many goods: read in code order until the list is full.
+        {"批量", between(0, kGoods), true},
+        {"批量4", between(4000, 5000), true},  // off-sale goods among them
+        // Few goods: found through the index.
+        {"plx", [](int n) { return n % 20 == 0; }, true},
+        {"批量01", between(100, 200), false},  // just the list's length
+        {"量012", between(120, 130), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        std::vector<std::string> all = expected(c.from, c.to);
+        std::vector<std::string> all = expected(c.holds);
         // One row beyond the list tells that more match.
         if (all.size() > kShown) all.resize(kShown + 1);
         EXPECT_EQ(all, listed(c.key));
