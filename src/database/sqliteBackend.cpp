@@ -644,8 +644,9 @@ void SqliteBackend::createStore(const std::string& path, std::string_view script
     }
 }
 
-long long SqliteBackend::indexedSearchLimit(long long goods) {
-    return std::clamp(std::llround(std::sqrt(30.0 * static_cast<double>(goods))), 500LL, 20000LL);
+SqliteBackend::SearchLimits SqliteBackend::searchLimits(long long goods) {
+    const double root = std::sqrt(static_cast<double>(std::max(goods, 1LL)));
+    return {std::max(200LL, std::llround(2 * root)), std::max(2000LL, std::llround(21 * root))};
 }
 
 std::string SqliteBackend::goodsContaining(const std::string& alias, std::string_view fragment) {
@@ -653,18 +654,23 @@ std::string SqliteBackend::goodsContaining(const std::string& alias, std::string
     const std::string match = goodsSearch::matchExpression(fragment);
     if (!db_ || !searchReady_ || match.empty() || !goodsSearchUpToDate()) return test;
     // How many goods the index names, counted no further than needed.
+    const SearchLimits limits = searchLimits(storeGoods_);
     Prepared& p = prepareNative(
         "SELECT count(*) FROM (SELECT rowid FROM goods_search WHERE goods_search MATCH ?1 "
         "LIMIT ?2)");
-    const long long limit = indexedSearchLimit(storeGoods_);
-    const std::vector<Value> params{Value::text(match), Value::integer(limit + 1)};
+    const std::vector<Value> params{Value::text(match), Value::integer(limits.filter + 1)};
     bind(p, params);
     ResetGuard guard{p.stmt};
     if (sqlite3_step(p.stmt) != SQLITE_ROW) fail("goods search");
-    if (sqlite3_column_int64(p.stmt, 0) > limit) return test;
+    const long long named = sqlite3_column_int64(p.stmt, 0);
+    if (named > limits.filter) return test;
     // The index names a superset (a longer fragment by its pairs of
-    // characters): the plain test keeps exactly the goods that hold it.
-    return "(" + alias + ".id in (select rowid from goods_search where goods_search match " +
+    // characters): the plain test keeps exactly the goods that hold it. A few
+    // goods are read by their ids; more are read in the caller's order with
+    // the ids as a filter (id+0 cannot lead the read), which SQLite answers
+    // from the code index before it reads a goods row.
+    const std::string id = alias + (named <= limits.lookup ? ".id" : ".id+0");
+    return "(" + id + " in (select rowid from goods_search where goods_search match " +
            sqlQuote(match) + ") and " + test + ")";
 }
 

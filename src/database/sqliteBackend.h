@@ -44,13 +44,18 @@ class SqliteBackend : public StoreBackend {
     // The goods search index is up to date as of the opening of the store.
     bool goodsSearchReady() const { return searchReady_; }
 
-    // Goods the index may name before the plain test is left to find the
-    // first of them in code order instead, for a store of `goods` goods. The
-    // index costs about as much per goods it names; reading in order costs
-    // about as much per goods read, the whole store over the goods named: the
-    // two cross near the square root of 30 times the store's goods (about
-    // 1,700 at 100,000 goods, 5,500 at a million).
-    static long long indexedSearchLimit(long long goods);
+    // How the goods search reads the goods the index names, for a store of
+    // `goods` goods: up to `lookup` of them one by one by their ids; up to
+    // `filter` in code order, passing over the goods not named; beyond that
+    // in code order with the plain test alone (the goods are common enough
+    // that the list fills soon). Measured at 100,000 and a million goods: a
+    // goods read by its id costs about as much as 25 passed over in order,
+    // and a named id set aside for the filter as a tenth of one; the costs
+    // cross near 2 and 21 times the square root of the store's goods.
+    struct SearchLimits {
+        long long lookup, filter;
+    };
+    static SearchLimits searchLimits(long long goods);
 
     // Log pages after which a commit outside a posting folds the log into the
     // store, so that the log stays bounded when the till is never idle.

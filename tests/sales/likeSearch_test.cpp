@@ -190,11 +190,12 @@ TEST_F(PickListTest, AFragmentListsTheFirstBatchesInOrderAndSaysWhenMoreMatch) {
         std::function<bool(int)> holds;
         bool more;
     } cases[] = {
-        // Many goods: read in code order until the list is full.
+        // Most goods: read in code order until the list is full.
         {"批量", between(0, kGoods), true},
+        // Many: read in code order, passing over those the index does not name.
         {"批量4", between(4000, 5000), true},  // off-sale goods among them
-        // Few goods: found through the index.
         {"plx", [](int n) { return n % 20 == 0; }, true},
+        // Few: read one by one as the index names them.
         {"批量01", between(100, 200), false},  // just the list's length
         {"量012", between(120, 130), false},
     };
