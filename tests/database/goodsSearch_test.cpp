@@ -105,6 +105,7 @@ class GoodsSearchTest : public ::testing::Test {
 };
 
 TEST_F(GoodsSearchTest, TheIndexFindsWhatThePlainTestFindsAfterOtherProgramsWrite) {
+    expectSameGoods(store, "颗粒");  // the goods as first written are in the index
     // Written by the other program meanwhile: a rename, a new barcode, a goods
     // taken off sale, one deleted, one whose id changes, one written by the
     // terminal itself.
