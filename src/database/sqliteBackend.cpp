@@ -336,7 +336,9 @@ void SqliteBackend::prepareGoodsSearch() {
             goodsSearch::install(db_);
             runScript("COMMIT");
         }
-        searchReady_ = goodsSearchUpToDate();
+        // Goods another till is writing just now are applied by the first search.
+        goodsSearchUpToDate();
+        searchReady_ = true;
         storeGoods_ = firstValue("select max(id) from jxc_goods").asInteger();
     } catch (const DbError& e) {
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);

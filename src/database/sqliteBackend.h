@@ -41,7 +41,7 @@ class SqliteBackend : public StoreBackend {
     // that reading the goods in order finds the first ones sooner.
     std::string goodsContaining(const std::string& alias, std::string_view fragment) override;
 
-    // The goods search index is up to date as of the opening of the store.
+    // The store has the goods search index (built when it was opened).
     bool goodsSearchReady() const { return searchReady_; }
 
     // How the goods search reads the goods the index names, for a store of

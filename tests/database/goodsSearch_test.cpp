@@ -175,6 +175,18 @@ TEST_F(GoodsSearchTest, AStoreWithoutTheIndexGetsItWhenOpened) {
     for (const char* fragment : {"颗粒", "新到", "K2", "剂量"}) expectSameGoods(store, fragment);
 }
 
+TEST_F(GoodsSearchTest, WhileAnotherTillWritesTheSearchTestsEveryGoodsInstead) {
+    // Goods noted but not yet in the index, and the store locked for writing.
+    other.addGoods("K4001", "锁定颗粒", "SDKL", "");
+    ASSERT_EQ("", other.run("begin immediate"));
+    StoreBackend& backend = store.db.backend();
+    const std::string condition = backend.goodsContaining("a", "锁定");
+    EXPECT_EQ(backend.StoreBackend::goodsContaining("a", "锁定"), condition);
+    EXPECT_EQ(1u, idsWhere(store, condition).size());
+    ASSERT_EQ("", other.run("commit"));
+    expectSameGoods(store, "锁定");
+}
+
 TEST_F(GoodsSearchTest, TheOtherProgramCanStillWriteGoodsWhileTheTerminalRuns) {
     // The triggers are plain SQL: nothing the other program lacks is called.
     EXPECT_EQ("", other.run("insert into jxc_goods (g_sn,g_name) values ('K3001','三号')"));
