@@ -61,6 +61,9 @@ class CountingBackend : public pos::StoreBackend {
             return 0;
         });
     }
+    std::string goodsContaining(const std::string& alias, std::string_view fragment) override {
+        return inner_.goodsContaining(alias, fragment);
+    }
     void begin() override { inner_.begin(); }
     void commit() override {
         const auto t0 = Steady::now();

@@ -274,20 +274,24 @@ LookupOutcome SaleScreen::setFilterGoods(const std::string& key, RegistrationPro
             keepTakeableBatches(goods, nullptr);
         }
     }
+    moreGoods = false;
     if (goods.isEmpty()) {
-        const std::string like = sqlQuote("%" + likeLiteral(key) + "%");
-        // Only the columns the pick list shows and a line needs: a broad fragment
-        // lists thousands of batches, and every goods column would cost time.
-        db.openSql(goods,
-                   "select distinct a.g_sn,a.g_name,a.gg_name,a.color_name,a.g_sccs,a.g_sj,"
-                   "a.g_lsj,a.g_dzll,a.g_xzsl,a.g_iscf,a.hj_name,c.t_yxq,c.t_ph,c.t_scrq,c.t_mjph,"
-                   "c.t_sl,a.dw_name as dwname,a.g_sptm as sptm from jxc_goods a,jxc_tkc c where "
-                   "a.g_sn=c.g_sn and "
-                   "a.g_sn<>" +
-                       placeholder + " and a.g_jy=0 and c.ck_sn=" + W + " and (a.g_sn like " +
-                       like + " or a.g_name like " + like + " or a.g_jm like " + like +
-                       " or a.g_sptm like " + like + ") " + (stockRule ? " and c.t_sl>0 " : "") +
-                       " order by a.g_sn,c.t_yxq");
+        // Only the columns the pick list shows and a line needs, and only the
+        // first rows of the list (one more tells that more goods match): a
+        // broad fragment matches thousands of batches. The goods come first
+        // (cross join), so that when every goods is tested they are read in
+        // code order, each one's batches in expiry order, until the list is full.
+        db.openSql(
+            goods,
+            "select distinct a.g_sn,a.g_name,a.gg_name,a.color_name,a.g_sccs,a.g_sj,"
+            "a.g_lsj,a.g_dzll,a.g_xzsl,a.g_iscf,a.hj_name,c.t_yxq,c.t_ph,c.t_scrq,c.t_mjph,"
+            "c.t_sl,a.dw_name as dwname,a.g_sptm as sptm from jxc_goods a cross join jxc_tkc c "
+            "where "
+            "a.g_sn=c.g_sn and a.g_sn<>" +
+                placeholder + " and a.g_jy=0 and c.ck_sn=" + W + " and " +
+                db.backend().goodsContaining("a", key) + (stockRule ? " and c.t_sl>0 " : " ") +
+                "order by a.g_sn,c.t_yxq limit " + std::to_string(kPickListRows + 1));
+        moreGoods = goods.recordCount() > kPickListRows;
     }
     if (goods.isEmpty()) {
         ctx_.messages.inform("仓库里没有所查询的商品信息，请重新输入！");

@@ -29,8 +29,12 @@ class SaleScreen {
     void openGridViewData(const std::string& number);
     // Looks goods up by code, barcode, unit barcode, extra barcode or part of
     // a code, name, letter code or barcode. One row found: the line is added
-    // at once; several: Choose, the rows are in Q_PosGoods for a pick.
+    // at once; several: Choose, the rows are in Q_PosGoods for a pick. A part
+    // lists at most kPickListRows batches, in the order of goods code and
+    // expiry; moreGoods says that more match (Q_PosGoods then holds one row
+    // beyond the list, which the pick list does not show).
     LookupOutcome setFilterGoods(const std::string& key, RegistrationPrompt& prompt);
+    static constexpr int kPickListRows = 200;
     // Adds row `row` (0-based) of Q_PosGoods as a line; false when declined.
     bool selectGoods(int row, RegistrationPrompt& prompt);
 
@@ -94,6 +98,7 @@ class SaleScreen {
     std::string total = "0";            // hjje
     std::string status = "待销售状态";  // pos_Status
     int gridFontSize = 14;
+    bool moreGoods = false;  // the last partial search matched more than the pick list shows
     MemberPanel member;
     ComboItems optometrists, processors, sellers;  // comYg, comJg, comXs
     int optometrist = -1, processor = -1, seller = -1;
