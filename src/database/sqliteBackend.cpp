@@ -12,8 +12,8 @@
 #include "database/jetDialect.h"
 #include "database/rounding.h"
 #include "database/sqlText.h"
-#include "database/sqliteStockTotals.h"
 #include "database/sqliteGoodsSearch.h"
+#include "database/sqliteStockTotals.h"
 #include "platform/clock.h"
 #include "platform/diagnostics.h"
 
