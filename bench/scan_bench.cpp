@@ -2,8 +2,8 @@
 // of SaleScreen::setFilterGoods (goods lookup, the new line, the totals) with a
 // sale of 20 lines in progress, the number of statements it sends to the store,
 // and the partial name search. Targets (on a million goods): 99% of scans
-// within 1 ms; a partial name search within 50 ms (99th percentile) for a fragment many goods
-// share, under 5 ms when nothing is found.
+// within 1 ms; a partial name search within 50 ms (99th percentile) for a
+// fragment many goods share, within 5 ms when nothing is found.
 //
 //   bench/scan_bench [--store=PATH] [--goods=N] [--scans=N] [--fragment=TEXT ...] [--trace]
 //
