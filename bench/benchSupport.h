@@ -62,8 +62,10 @@ class CountingBackend : public pos::StoreBackend {
         });
     }
     void begin() override { inner_.begin(); }
+    void beginWorking() override { inner_.beginWorking(); }
     void commit() override { inner_.commit(); }
     void rollback() override { inner_.rollback(); }
+    void checkpoint() override { inner_.checkpoint(); }
 
     long long statements = 0;
     bool tracing = false;

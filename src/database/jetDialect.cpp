@@ -26,6 +26,7 @@ bool isIdentChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '
 
 std::vector<Token> lex(std::string_view sql) {
     std::vector<Token> out;
+    out.reserve(sql.size() / 4 + 4);  // about one token in four characters of a statement
     size_t i = 0, n = sql.size();
     while (i < n) {
         unsigned char c = static_cast<unsigned char>(sql[i]);
@@ -763,6 +764,7 @@ Shape shapeOf(std::string_view sql) {
         }
         t = Token{Kind::Param, "?" + std::to_string(s.params.size())};
     }
+    s.key.reserve(sql.size() + s.params.size() * 2);
     for (const Token& t : s.tokens) {
         if (!s.key.empty()) s.key += ' ';
         if (t.kind == Kind::String || t.kind == Kind::QuotedIdent) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <list>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -9,6 +10,10 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace pos {
+
+namespace jet {
+struct Shape;
+}
 
 class Clock;
 
@@ -49,11 +54,23 @@ class SqliteBackend : public StoreBackend {
     // Runs native SQLite statements (no dialect translation).
     void runScript(std::string_view script);
 
+    // Statement texts remembered with their prepared form and literal values:
+    // at most this many, of at most this many bytes in all; a longer text is
+    // shaped anew each time it runs.
+    static constexpr size_t kTextCacheEntries = 2048;
+    static constexpr size_t kTextCacheBytes = 1 << 20;
+    static constexpr size_t kLongestCachedText = 4096;
+
   private:
     struct Prepared;
-    Prepared& prepare(std::string_view jetSql, std::vector<Value>& params);
+    // A statement ready to run: its prepared shape and the values of its literals.
+    struct Ready {
+        Prepared& prepared;
+        const std::vector<Value>& params;
+    };
+    Ready prepare(std::string_view jetSql);
+    Prepared& prepareShape(jet::Shape& shape);
     Prepared& prepareNative(const std::string& sql);
-    void bind(Prepared& p, const std::vector<Value>& params);
     [[noreturn]] void fail(const std::string& context) const;
     void clearCache();
     void setSynchronous(bool full);
@@ -62,9 +79,22 @@ class SqliteBackend : public StoreBackend {
     const Clock& clock_;
     sqlite3* db_ = nullptr;
     std::string path_;
+    // Prepared statements by shape (Jet statements) or by text (native ones).
     std::unordered_map<std::string, std::unique_ptr<Prepared>> cache_;
-    bool ready_ = false;     // opened as a store: tidied when closed
-    bool syncFull_ = false;  // the connection's synchronous level is FULL
+    // Recently run Jet statement texts, most recent first, so that a statement
+    // run again finds its prepared shape without being read through. Entries
+    // point into cache_ and are dropped with it.
+    struct Remembered {
+        std::string text;
+        Prepared* prepared;
+        std::vector<Value> params;
+    };
+    std::list<Remembered> recent_;
+    std::unordered_map<std::string_view, std::list<Remembered>::iterator> byText_;
+    size_t recentBytes_ = 0;
+    std::vector<Value> uncachedParams_;  // the literals of a text too long to remember
+    bool ready_ = false;                 // opened as a store: tidied when closed
+    bool syncFull_ = false;              // the connection's synchronous level is FULL
     int walLimit_ = kDefaultWalLimit;
 };
 
