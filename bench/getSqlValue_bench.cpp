@@ -219,11 +219,10 @@ int main(int argc, char** argv) {
     const double fresh = ratio("LayerNewCodes", "BareNewCodes");
     ratio("BarePrepareEachTime", "BareVaryingCodes");
     std::printf("\nTargets\n");
-    if (same >= 0) printTarget("layer vs bare prepared statement, same statement", same, 1.2, "x");
-    if (varying >= 0)
-        printTarget("layer vs bare prepared statement, codes seen lately", varying, 1.2, "x");
+    if (same >= 0) printTarget("layer vs bare statement, the same statement", same, 1.2, "x");
+    if (varying >= 0) printTarget("layer vs bare statement, codes run lately", varying, 1.2, "x");
     if (fresh >= 0)
-        printTarget("layer vs bare prepared statement, a new code each time", fresh, 1.2, "x");
+        printTarget("layer vs bare statement, a code new to the layer", fresh, 1.2, "x");
     std::filesystem::remove_all(std::filesystem::path(storePath()).parent_path());
     benchmark::Shutdown();
     return 0;

@@ -113,8 +113,9 @@ bool isWord(const Token& t, std::string_view w) {
 
 bool isOp(const Token& t, std::string_view op) { return t.kind == Kind::Op && t.text == op; }
 
-Value literalValue(const Token& t) {
-    if (t.kind == Kind::String) return Value::text(t.text);
+// The value of a literal token, which the caller then replaces by a parameter.
+Value takeLiteral(Token& t) {
+    if (t.kind == Kind::String) return Value::text(std::move(t.text));
     bool integral = t.text.find_first_of(".eE") == std::string::npos && t.text.size() < 18;
     if (integral) return Value::integer(std::stoll(t.text));
     double d = 0;
@@ -757,10 +758,10 @@ Shape shapeOf(std::string_view sql) {
                 s.tokens[i - 1] = Token{Kind::Word, "jet_like_escaped"};
                 s.params.push_back(Value::text(std::move(p.escaped)));
             } else {
-                s.params.push_back(literalValue(t));
+                s.params.push_back(takeLiteral(t));
             }
         } else {
-            s.params.push_back(literalValue(t));
+            s.params.push_back(takeLiteral(t));
         }
         t = Token{Kind::Param, "?" + std::to_string(s.params.size())};
     }

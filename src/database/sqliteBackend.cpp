@@ -257,7 +257,7 @@ DbError openError(int code, const std::string& message, const std::string& path)
 
 }  // namespace
 
-SqliteBackend::SqliteBackend(const Clock& clock) : clock_(clock) {}
+SqliteBackend::SqliteBackend(const Clock& clock) : clock_(clock), recent_(kTextCacheEntries) {}
 
 SqliteBackend::~SqliteBackend() { close(); }
 
@@ -329,9 +329,10 @@ void SqliteBackend::open(const std::string& path) {
 }
 
 void SqliteBackend::clearCache() {
-    byText_.clear();
-    recent_.clear();
-    recentBytes_ = 0;
+    for (Remembered& r : recent_) {
+        r.prepared = nullptr;
+        r.used = 0;
+    }
     cache_.clear();
 }
 
@@ -401,29 +402,29 @@ SqliteBackend::Prepared& SqliteBackend::prepareShape(jet::Shape& shape) {
 
 // A text run before finds its prepared shape and literals without being read
 // through again; a new text is shaped (which reads it once) and remembered in
-// place of those unused the longest.
+// the place of its pair run longer ago.
 SqliteBackend::Ready SqliteBackend::prepare(std::string_view jetSql) {
     if (!db_) throw DbError("the store is not open");
-    if (auto hit = byText_.find(jetSql); hit != byText_.end()) {
-        recent_.splice(recent_.begin(), recent_, hit->second);
-        return {*hit->second->prepared, hit->second->params};
-    }
+    const size_t hash = std::hash<std::string_view>{}(jetSql);
+    Remembered* pair = &recent_[hash % (kTextCacheEntries / 2) * 2];
+    for (Remembered* r : {pair, pair + 1})
+        if (r->prepared && r->hash == hash && r->text == jetSql) {
+            r->used = ++runs_;
+            return {*r->prepared, r->params};
+        }
     jet::Shape shape = jet::shapeOf(jetSql);
-    Prepared& p = prepareShape(shape);
+    Prepared& p = prepareShape(shape);  // may forget every remembered text
     if (jetSql.size() > kLongestCachedText) {
         uncachedParams_ = std::move(shape.params);
         return {p, uncachedParams_};
     }
-    while (!recent_.empty() && (recent_.size() >= kTextCacheEntries ||
-                                recentBytes_ + jetSql.size() > kTextCacheBytes)) {
-        recentBytes_ -= recent_.back().text.size();
-        byText_.erase(recent_.back().text);
-        recent_.pop_back();
-    }
-    recent_.push_front({std::string(jetSql), &p, std::move(shape.params)});
-    recentBytes_ += jetSql.size();
-    byText_.emplace(recent_.front().text, recent_.begin());
-    return {p, recent_.front().params};
+    Remembered& r = pair[0].used <= pair[1].used ? pair[0] : pair[1];
+    r.hash = hash;
+    r.used = ++runs_;
+    r.prepared = &p;
+    r.text.assign(jetSql);
+    r.params = std::move(shape.params);
+    return {p, r.params};
 }
 
 namespace {

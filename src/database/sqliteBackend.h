@@ -1,5 +1,4 @@
 #pragma once
-#include <list>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -55,11 +54,11 @@ class SqliteBackend : public StoreBackend {
     void runScript(std::string_view script);
 
     // Statement texts remembered with their prepared form and literal values:
-    // at most this many, of at most this many bytes in all; a longer text is
-    // shaped anew each time it runs.
-    static constexpr size_t kTextCacheEntries = 2048;
-    static constexpr size_t kTextCacheBytes = 1 << 20;
-    static constexpr size_t kLongestCachedText = 4096;
+    // this many places, two for each value of a text's hash, the one run
+    // longer ago making room for a new text. A text longer than the longest
+    // remembered is shaped anew each time it runs.
+    static constexpr size_t kTextCacheEntries = 4096;
+    static constexpr size_t kLongestCachedText = 1024;
 
   private:
     struct Prepared;
@@ -81,17 +80,18 @@ class SqliteBackend : public StoreBackend {
     std::string path_;
     // Prepared statements by shape (Jet statements) or by text (native ones).
     std::unordered_map<std::string, std::unique_ptr<Prepared>> cache_;
-    // Recently run Jet statement texts, most recent first, so that a statement
-    // run again finds its prepared shape without being read through. Entries
-    // point into cache_ and are dropped with it.
+    // Recently run Jet statement texts, so that a statement run again finds
+    // its prepared shape without being read through. They point into cache_
+    // and are forgotten with it.
     struct Remembered {
+        size_t hash = 0;
+        unsigned long long used = 0;  // when last run; 0 for an empty place
+        Prepared* prepared = nullptr;
         std::string text;
-        Prepared* prepared;
         std::vector<Value> params;
     };
-    std::list<Remembered> recent_;
-    std::unordered_map<std::string_view, std::list<Remembered>::iterator> byText_;
-    size_t recentBytes_ = 0;
+    std::vector<Remembered> recent_;  // kTextCacheEntries places, in pairs
+    unsigned long long runs_ = 0;
     std::vector<Value> uncachedParams_;  // the literals of a text too long to remember
     bool ready_ = false;                 // opened as a store: tidied when closed
     bool syncFull_ = false;              // the connection's synchronous level is FULL
