@@ -61,13 +61,21 @@ class CountingBackend : public pos::StoreBackend {
             return 0;
         });
     }
+    std::string goodsContaining(const std::string& alias, std::string_view fragment) override {
+        return inner_.goodsContaining(alias, fragment);
+    }
     void begin() override { inner_.begin(); }
     void beginWorking() override { inner_.beginWorking(); }
-    void commit() override { inner_.commit(); }
+    void commit() override {
+        const auto t0 = Steady::now();
+        inner_.commit();
+        lastCommitMs = msSince(t0);
+    }
     void rollback() override { inner_.rollback(); }
     void checkpoint() override { inner_.checkpoint(); }
 
     long long statements = 0;
+    double lastCommitMs = 0;  // the time of the last commit, its wait for the disk included
     bool tracing = false;
     struct Step {
         std::string sql;

@@ -3,7 +3,8 @@
 // from confirm to committed, median and 99th percentile, and the statements
 // it sends; then again with a member attached who pays part by stored value;
 // then the return of 10 lines of each sale without a member.
-// Target: 99th percentile under 100 ms.
+// Targets (for a store of a million goods): a sale posted in 20 ms at the
+// median and at the 99th percentile.
 //
 //   bench/posting_bench [--store=PATH] [--sales=N]
 #include <unistd.h>
@@ -78,7 +79,7 @@ int main(int argc, char** argv) {
     // Sales with and without a member take turns, so that both series see the
     // store alike. With a member (张伟, 8800001: points, reward, level,
     // instalments) 1 of each sale is paid from the stored value.
-    Series plain, withMember, memberSteps;
+    Series plain, withMember, memberSteps, commits;
     std::vector<std::string> plainSales;
     for (int s = 0; s < 2 * sales; ++s) {
         const std::string member = s % 2 ? "8800001" : "";
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
         const std::string posted = pos::postSale(ctx, sale);
         posting.ms.push_back(msSince(t0));
         posting.statements.push_back(counter.statements - before);
+        if (member.empty()) commits.ms.push_back(counter.lastCommitMs);
         if (member.empty()) plainSales.push_back(posted);
         if (!member.empty()) {
             // The member's steps alone, once more on the record just posted,
@@ -139,6 +141,8 @@ int main(int argc, char** argv) {
         std::printf("  %s  median %.2f ms   p99 %.2f ms   max %.2f ms   statements %s\n", name,
                     series->percentile(0.5), series->percentile(0.99), series->max(),
                     series->statementRange().c_str());
+    std::printf("  of which the commit (no member)  median %.2f ms   p99 %.2f ms\n",
+                commits.percentile(0.5), commits.percentile(0.99));
     std::printf("  member account posting alone  median %.2f ms   p99 %.2f ms   statements %s\n",
                 memberSteps.percentile(0.5), memberSteps.percentile(0.99),
                 memberSteps.statementRange().c_str());
@@ -149,9 +153,9 @@ int main(int argc, char** argv) {
     std::printf("  return       median %.2f ms   p99 %.2f ms   max %.2f ms   statements %s\n",
                 returns.percentile(0.5), returns.percentile(0.99), returns.max(),
                 returns.statementRange().c_str());
-    const double worst =
-        std::max({plain.percentile(0.99), withMember.percentile(0.99), returns.percentile(0.99)});
-    std::printf("Target: 99th percentile under 100 ms: %s\n", worst < 100 ? "met" : "NOT MET");
+    std::printf("\nTargets\n");
+    printTarget("posting a 20-line sale, median", plain.percentile(0.5), 20, "ms");
+    printTarget("posting a 20-line sale, p99", plain.percentile(0.99), 20, "ms");
     if (!tempDir.empty()) std::filesystem::remove_all(tempDir);
     return 0;
 }

@@ -1,8 +1,9 @@
 // Measures the scan of a barcode at the sales screen on a large store: the time
 // of SaleScreen::setFilterGoods (goods lookup, the new line, the totals) with a
 // sale of 20 lines in progress, the number of statements it sends to the store,
-// and the partial name search. Targets: 99% of scans under 10 ms; a partial
-// name search under 50 ms.
+// and the partial name search. Targets (on a million goods): 99% of scans
+// within 1 ms; a partial name search within 50 ms (99th percentile) for a fragment many goods
+// share, under 5 ms when nothing is found.
 //
 //   bench/scan_bench [--store=PATH] [--goods=N] [--scans=N] [--fragment=TEXT ...] [--trace]
 //
@@ -259,13 +260,13 @@ int main(int argc, char** argv) {
         printRow("partial name '" + nothing + "' (nothing found)", nothingSeries);
 
         const double scanP99 = scanSeries.percentile(0.99);
-        double searchP99 = nothingSeries.percentile(0.99);
+        double searchP99 = 0;
         for (const Series& s : fragmentSeries) searchP99 = std::max(searchP99, s.percentile(0.99));
         std::printf("\nTargets\n");
-        std::printf("  99th percentile of a scan under 10 ms:  %.2f ms  %s\n", scanP99,
-                    scanP99 < 10 ? "met" : "NOT MET");
-        std::printf("  partial name search under 50 ms:        %.2f ms (slowest p99)  %s\n",
-                    searchP99, searchP99 < 50 ? "met" : "NOT MET");
+        printTarget("scan of a barcode, p99", scanP99, 1, "ms");
+        printTarget("partial name search, fragments found, slowest p99", searchP99, 50, "ms");
+        printTarget("partial name search, nothing found, p99", nothingSeries.percentile(0.99), 5,
+                    "ms");
 
         int unexpected =
             scanSeries.unexpected + lastPriceSeries.unexpected + nothingSeries.unexpected;

@@ -1,6 +1,8 @@
 #include "admin/adminCommand.h"
 
 #include <cctype>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -10,6 +12,7 @@
 #include "common/reportLayout.h"
 #include "common/reportRenderer.h"
 #include "database/dataModule.h"
+#include "database/sqliteBackend.h"
 #include "database/storeFiles.h"
 
 namespace pos {
@@ -23,6 +26,8 @@ const char* kUsage =
     "  pos-admin bigstore FILE [--goods N]\n"
     "                                   create a large store: the demo data, N goods\n"
     "                                   (default 100000), 2N batches, 10N posted sale lines\n"
+    "  pos-admin index FILE             build the goods search index of a store made\n"
+    "                                   without it (the terminal builds it when it opens one)\n"
     "  pos-admin sql FILE \"STATEMENT\"   run one statement on a store\n"
     "  pos-admin report check FILE [--width 32|48]\n"
     "                                   list what is wrong with a receipt template\n"
@@ -88,6 +93,25 @@ std::string field(const std::string& v) {
     return r;
 }
 
+// Opens the store, which brings its goods search index up to date (building it
+// when the store has none); true when the index can answer.
+bool indexStore(const std::string& path, const Clock& clock, std::ostream& out) {
+    const auto t0 = std::chrono::steady_clock::now();
+    TF_DataModule dm(clock, std::filesystem::path(path).parent_path().string());
+    dm.openPath(path);
+    auto* sqlite = dynamic_cast<SqliteBackend*>(&dm.backend());
+    const bool ready = sqlite && sqlite->goodsSearchReady();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    char took[32];
+    std::snprintf(took, sizeof took, "%.1f", seconds);
+    if (ready)
+        out << "goods search index of " << path << " ready (" << took << " s)\n";
+    else
+        out << "the goods search index of " << path << " could not be built\n";
+    return ready;
+}
+
 }  // namespace
 
 int runAdminCommand(const std::vector<std::string>& args, const Clock& clock, std::ostream& out,
@@ -114,8 +138,9 @@ int runAdminCommand(const std::vector<std::string>& args, const Clock& clock, st
             createBigStore(args[1], clock, goods);
             out << "created big store " << args[1] << " with " << goods << " goods, " << 2LL * goods
                 << " batches and " << 10LL * goods << " posted sale lines\n";
-            return 0;
+            return indexStore(args[1], clock, out) ? 0 : 1;
         }
+        if (args.size() == 2 && args[0] == "index") return indexStore(args[1], clock, out) ? 0 : 1;
         if (args.size() == 3 && args[0] == "sql") {
             TF_DataModule dm(clock, std::filesystem::path(args[1]).parent_path().string());
             dm.openPath(args[1]);

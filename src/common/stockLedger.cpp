@@ -158,12 +158,11 @@ void openStockMonth(PosContext& ctx, const std::string& month) {
             sqlQuote(month) +
             ",0,0,ck_sn,0,0,0,0,0,0 from jxc_ckxx where ck_sn=" + sqlQuote(q.fieldText("ck_sn")));
 
-    // 4. The totals of every warehouse.
-    db.openSelect(
-        "select sum(kc_sl) as sl,sum(kc_sl*kc_cbj) as zje,ck_sn from jxc_kcsp group by ck_sn");
+    // 4. The totals of every warehouse that has stock rows.
+    db.openSelect("select ck_sn,hz_sl,hz_je from jxc_kchz order by ck_sn");
     for (q.first(); !q.eof(); q.next())
-        db.execSql("update jxc_kcjs set js_sl=" + orZero(q.fieldText("sl")) +
-                   ",js_zje=" + orZero(q.fieldText("zje")) + " where js_rq=" + sqlQuote(month) +
+        db.execSql("update jxc_kcjs set js_sl=" + orZero(q.fieldText("hz_sl")) +
+                   ",js_zje=" + orZero(q.fieldText("hz_je")) + " where js_rq=" + sqlQuote(month) +
                    " and ck_sn=" + sqlQuote(q.fieldText("ck_sn")));
     q.close();
 }
@@ -171,10 +170,10 @@ void openStockMonth(PosContext& ctx, const std::string& month) {
 void refreshStockMonth(PosContext& ctx, const std::string& warehouse, const std::string& month) {
     TF_DataModule& db = ctx.db;
     Query& q = db.QuerySelect;
-    db.openSelect("select sum(kc_sl) as sl,sum(kc_sl*kc_cbj) as zje from jxc_kcsp where ck_sn=" +
-                  sqlQuote(warehouse));
-    const std::string sl = orZero(q.fieldText("sl"));
-    const std::string zje = orZero(q.fieldText("zje"));
+    db.openSelect("select hz_sl,hz_je from jxc_kchz where ck_sn=" + sqlQuote(warehouse));
+    // No row: the warehouse has no stock rows, which sum to 0.
+    const std::string sl = q.isEmpty() ? "0" : orZero(q.fieldText("hz_sl"));
+    const std::string zje = q.isEmpty() ? "0" : orZero(q.fieldText("hz_je"));
     q.close();
     db.execSql("update jxc_kcjs set js_sl=" + sl + ",js_zje=" + zje +
                " where js_rq=" + sqlQuote(month) + " and ck_sn=" + sqlQuote(warehouse));

@@ -27,14 +27,21 @@ namespace pos {
 struct PosContext;
 struct SystemParameters;
 
+// The stock totals of a warehouse are the sums of its stock rows (jxc_kcsp):
+// quantity sum(kc_sl) and value sum(kc_sl*kc_cbj). Neither operation below
+// sums the rows: the store keeps the sums per warehouse in step with every
+// change of jxc_kcsp (jxc_kchz, see database/sqliteStockTotals.h), so a month
+// row costs the same on a store of a million goods as on a small one.
+
 // Makes sure every warehouse has its placeholder stock row (goods "00000000",
 // all figures 0) and its stock totals row for `month` ("yyyy-mm"). When at
-// least one warehouse lacked its month row, the totals of every warehouse are
-// written into the month's rows; when all rows existed, nothing is written.
+// least one warehouse lacked its month row, the totals of every warehouse with
+// stock rows are written into the month's rows; when all rows existed,
+// nothing is written.
 void openStockMonth(PosContext& ctx, const std::string& month);
 
-// Rewrites the stock totals of one warehouse into its row for `month`; a
-// missing month row is not created.
+// Rewrites the stock totals of one warehouse into its row for `month` (0 for
+// a warehouse without stock rows); a missing month row is not created.
 void refreshStockMonth(PosContext& ctx, const std::string& warehouse, const std::string& month);
 
 // Takes `quantity` (base units, number text; negative for a return, which adds)

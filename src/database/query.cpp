@@ -48,6 +48,25 @@ void Query::open() {
     active_ = true;
 }
 
+void Query::appendRowsOf(std::string_view sql) {
+    if (!active_) throw DbError(name_ + ": rows appended to a closed query");
+    ResultSet rs = backend_.query(sql);
+    if (!rs.columns || rs.columns->names() != columns_->names())
+        throw DbError(name_ + ": appended rows have other columns");
+    for (auto& row : rs.rows) rows_.push_back(std::move(row));
+    last();
+}
+
+void Query::keepRows(const std::function<bool(int row)>& keep) {
+    std::vector<bool> keeps(rows_.size());
+    for (size_t r = 0; r < rows_.size(); ++r) keeps[r] = keep(static_cast<int>(r));
+    std::vector<std::vector<Value>> kept;
+    for (size_t r = 0; r < rows_.size(); ++r)
+        if (keeps[r]) kept.push_back(std::move(rows_[r]));
+    rows_ = std::move(kept);
+    pos_ = 0;
+}
+
 void Query::close() {
     active_ = false;
     columns_ = noColumns();

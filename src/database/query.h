@@ -3,6 +3,7 @@
 // snapshot of its rows (a static cursor) with a current row. Rows can be
 // appended or edited by field name and posted to the select's base table
 // (the first table after FROM) with bound values.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,6 +53,14 @@ class Query {
     long long fieldInt(std::string_view name) const { return field(name).asInteger(); }
     double fieldFloat(std::string_view name) const { return field(name).asFloat(); }
     bool fieldBool(std::string_view name) const { return field(name).asBoolean(); }
+
+    // Rows changed by the caller's own statements, without reading the whole
+    // statement again: `appendRowsOf` adds the rows of `sql` (a statement
+    // with the same columns, e.g. the query's own narrowed to a new row) at the
+    // end and moves to the last row; `keepRows` drops every row for which
+    // `keep(row)` is false and moves to the first.
+    void appendRowsOf(std::string_view sql);
+    void keepRows(const std::function<bool(int row)>& keep);
 
     // Editing: append() or edit(), setField(), then post() or cancel().
     void append();

@@ -11,6 +11,9 @@
 #include "database/dbError.h"
 #include "database/jetDialect.h"
 #include "database/rounding.h"
+#include "database/sqlText.h"
+#include "database/sqliteGoodsSearch.h"
+#include "database/sqliteStockTotals.h"
 #include "platform/clock.h"
 #include "platform/diagnostics.h"
 
@@ -325,7 +328,60 @@ void SqliteBackend::open(const std::string& path) {
     }
     syncFull_ = false;
     sqlite3_wal_hook(db_, walHook, this);
+    try {
+        installStockTotals(*this);
+    } catch (...) {
+        close();
+        throw;
+    }
     ready_ = true;
+    prepareGoodsSearch();
+}
+
+// A store without the index (one made before it, or by another program) gets
+// it built here, once: a few seconds for 100,000 goods. Without it, or when it
+// cannot be built now, the goods search tests every goods as before.
+void SqliteBackend::prepareGoodsSearch() {
+    searchReady_ = false;
+    if (!goodsSearch::registerTokenizer(db_) || !goodsSearch::hasGoods(db_)) return;
+    try {
+        if (!goodsSearch::installed(db_)) {
+            runScript("BEGIN IMMEDIATE");
+            goodsSearch::install(db_);
+            runScript("COMMIT");
+        }
+        // Goods another till is writing just now are applied by the first search.
+        goodsSearchUpToDate();
+        searchReady_ = true;
+        storeGoods_ = firstValue("select max(id) from jxc_goods").asInteger();
+    } catch (const DbError& e) {
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        logIgnored("building the goods search index", e.what());
+    }
+}
+
+// Applies the goods written since the last search. Inside a transaction the
+// changes join it; outside, they wait only briefly for another till's write,
+// and the search tests every goods instead when they cannot.
+bool SqliteBackend::goodsSearchUpToDate() {
+    if (!goodsSearch::changesWaiting(db_)) return true;
+    if (!sqlite3_get_autocommit(db_)) {
+        goodsSearch::applyChanges(db_);
+        return true;
+    }
+    sqlite3_busy_timeout(db_, 200);
+    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(db_, 10000);
+    if (rc != SQLITE_OK) return false;
+    try {
+        goodsSearch::applyChanges(db_);
+        runScript("COMMIT");
+    } catch (const DbError& e) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        logIgnored("bringing the goods search index up to date", e.what());
+        return false;
+    }
+    return true;
 }
 
 void SqliteBackend::clearCache() {
@@ -649,6 +705,36 @@ void SqliteBackend::createStore(const std::string& path, std::string_view script
         std::filesystem::remove(path, ec);
         throw DbError(kindAt(code, path), msg + ": " + path, path);
     }
+}
+
+SqliteBackend::SearchLimits SqliteBackend::searchLimits(long long goods) {
+    const double root = std::sqrt(static_cast<double>(std::max(goods, 1LL)));
+    return {std::max(200LL, std::llround(2 * root)), std::max(2000LL, std::llround(21 * root))};
+}
+
+std::string SqliteBackend::goodsContaining(const std::string& alias, std::string_view fragment) {
+    std::string test = StoreBackend::goodsContaining(alias, fragment);
+    const std::string match = goodsSearch::matchExpression(fragment);
+    if (!db_ || !searchReady_ || match.empty() || !goodsSearchUpToDate()) return test;
+    // How many goods the index names, counted no further than needed.
+    const SearchLimits limits = searchLimits(storeGoods_);
+    Prepared& p = prepareNative(
+        "SELECT count(*) FROM (SELECT rowid FROM goods_search WHERE goods_search MATCH ?1 "
+        "LIMIT ?2)");
+    const std::vector<Value> params{Value::text(match), Value::integer(limits.filter + 1)};
+    bind(p.stmt, params);
+    ResetGuard guard{p.stmt};
+    if (sqlite3_step(p.stmt) != SQLITE_ROW) fail("goods search");
+    const long long named = sqlite3_column_int64(p.stmt, 0);
+    if (named > limits.filter) return test;
+    // The index names a superset (a longer fragment by its pairs of
+    // characters): the plain test keeps exactly the goods that hold it. A few
+    // goods are read by their ids; more are read in the caller's order with
+    // the ids as a filter (id+0 cannot lead the read), which SQLite answers
+    // from the code index before it reads a goods row.
+    const std::string id = alias + (named <= limits.lookup ? ".id" : ".id+0");
+    return "(" + id + " in (select rowid from goods_search where goods_search match " +
+           sqlQuote(match) + ") and " + test + ")";
 }
 
 }  // namespace pos

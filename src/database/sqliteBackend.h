@@ -40,6 +40,26 @@ class SqliteBackend : public StoreBackend {
     // A passive checkpoint: copies what the log holds into the store file as
     // far as no reader needs it, never waiting for one.
     void checkpoint() override;
+    // Narrows the goods through the store's goods search index (kept in step
+    // with jxc_goods by its triggers) unless so many goods hold the fragment
+    // that reading the goods in order finds the first ones sooner.
+    std::string goodsContaining(const std::string& alias, std::string_view fragment) override;
+
+    // The store has the goods search index (built when it was opened).
+    bool goodsSearchReady() const { return searchReady_; }
+
+    // How the goods search reads the goods the index names, for a store of
+    // `goods` goods: up to `lookup` of them one by one by their ids; up to
+    // `filter` in code order, passing over the goods not named; beyond that
+    // in code order with the plain test alone (the goods are common enough
+    // that the list fills soon). Measured at 100,000 and a million goods: a
+    // goods read by its id costs about as much as 25 passed over in order,
+    // and a named id set aside for the filter as a tenth of one; the costs
+    // cross near 2 and 21 times the square root of the store's goods.
+    struct SearchLimits {
+        long long lookup, filter;
+    };
+    static SearchLimits searchLimits(long long goods);
 
     // Log pages after which a commit outside a posting folds the log into the
     // store, so that the log stays bounded when the till is never idle.
@@ -74,6 +94,8 @@ class SqliteBackend : public StoreBackend {
     void clearCache();
     void setSynchronous(bool full);
     static int walHook(void* self, sqlite3* db, const char* name, int pages);
+    void prepareGoodsSearch();
+    bool goodsSearchUpToDate();
 
     const Clock& clock_;
     sqlite3* db_ = nullptr;
@@ -96,6 +118,8 @@ class SqliteBackend : public StoreBackend {
     bool ready_ = false;                 // opened as a store: tidied when closed
     bool syncFull_ = false;              // the connection's synchronous level is FULL
     int walLimit_ = kDefaultWalLimit;
+    bool searchReady_ = false;  // the goods search index can answer
+    long long storeGoods_ = 0;  // about how many goods the store holds, as of its opening
 };
 
 }  // namespace pos

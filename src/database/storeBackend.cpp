@@ -1,5 +1,7 @@
 #include "database/storeBackend.h"
 
+#include "database/sqlText.h"
+
 namespace pos {
 
 namespace {
@@ -31,6 +33,14 @@ ColumnSet::ColumnSet(std::vector<std::string> names) : names_(std::move(names)) 
 int ColumnSet::indexOf(std::string_view name) const {
     auto it = index_.find(name);
     return it == index_.end() ? -1 : it->second;
+}
+
+std::string StoreBackend::goodsContaining(const std::string& alias, std::string_view fragment) {
+    const std::string like = sqlQuote("%" + likeLiteral(fragment) + "%");
+    std::string r;
+    for (const char* column : {"g_sn", "g_name", "g_jm", "g_sptm"})
+        r += (r.empty() ? "(" : " or ") + alias + "." + column + " like " + like;
+    return r + ")";
 }
 
 }  // namespace pos

@@ -84,6 +84,13 @@ class StoreBackend {
     // A quiet moment (the till idle, the program ending): the engine may fold
     // its log into the store. Writes nothing that was not committed.
     virtual void checkpoint() {}
+
+    // A condition in the terminal's dialect on the goods row named `alias` (a
+    // row of jxc_goods) that holds when its code, name, letter code or barcode
+    // contains `fragment` as typed: every character literal (no wildcards),
+    // Latin letters in either case. This plain form tests every goods; a
+    // backend with a search index narrows the goods first.
+    virtual std::string goodsContaining(const std::string& alias, std::string_view fragment);
 };
 
 }  // namespace pos

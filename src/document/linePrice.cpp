@@ -35,33 +35,59 @@ double rateOf(const std::string& stored) {
 
 double memberDayRate(const SystemParameters& params) { return rateOf(params.jf_hyrzk); }
 
+std::optional<GoodsFacts> GoodsFacts::of(const Query& row) {
+    for (const char* c : {"g_sj", "g_dzll", "g_tjsp", "g_tjqx", "g_ks", "g_js", "g_tj", "g_hyj",
+                          "g_gdcbj", "g_jj", "g_pjjj"})
+        if (row.columnIndex(c) < 0) return std::nullopt;
+    if (row.eof()) return std::nullopt;
+    GoodsFacts f;
+    f.price = row.fieldFloat("g_sj");
+    f.ownRate = row.fieldFloat("g_dzll");
+    f.offer = row.fieldBool("g_tjsp");
+    f.offerLimited = row.fieldBool("g_tjqx");
+    f.offerFrom = row.fieldText("g_ks");
+    f.offerTo = row.fieldText("g_js");
+    f.offerPrice = row.fieldFloat("g_tj");
+    f.memberOfferPrice = row.fieldFloat("g_hyj");
+    f.fixedCost = isTrue(row.fieldText("g_gdcbj"));
+    f.purchasePrice = row.fieldText("g_jj");
+    f.averagePurchasePrice = row.fieldText("g_pjjj");
+    return f;
+}
+
+std::optional<GoodsFacts> readGoodsFacts(PosContext& ctx, const std::string& goods) {
+    TF_DataModule& db = ctx.db;
+    db.openSelect("select * from jxc_goods where g_sn=" + sqlQuote(goods));
+    std::optional<GoodsFacts> facts = GoodsFacts::of(db.QuerySelect);
+    db.QuerySelect.close();
+    return facts;
+}
+
 std::optional<LinePrice> linePrice(PosContext& ctx, const std::string& goods,
                                    const std::string& unit, double factor, const Buyer& buyer) {
+    const std::optional<GoodsFacts> facts = readGoodsFacts(ctx, goods);
+    if (!facts) return std::nullopt;
+    return linePrice(ctx, *facts, goods, unit, factor, buyer);
+}
+
+LinePrice linePrice(PosContext& ctx, const GoodsFacts& facts, const std::string& goods,
+                    const std::string& unit, double factor, const Buyer& buyer) {
     TF_DataModule& db = ctx.db;
     const SystemParameters& p = ctx.params;
     const std::string g = sqlQuote(goods);
     LinePrice result;
-
-    db.openSelect("select * from jxc_goods where g_sn=" + g);
-    Query& row = db.QuerySelect;
-    if (row.isEmpty()) {
-        row.close();
-        return std::nullopt;
-    }
-    result.price = row.fieldFloat("g_sj");
-    const double ownRate = row.fieldFloat("g_dzll");
+    result.price = facts.price;
+    const double ownRate = facts.ownRate;
     bool offer = false;
     double offerPrice = 0, memberOfferPrice = 0;
-    if (row.fieldBool("g_tjsp")) {
+    if (facts.offer) {
         const std::string now = ctx.clock.now().dateTime();
-        if (!row.fieldBool("g_tjqx") ||
-            (row.fieldText("g_ks") <= now && now <= row.fieldText("g_js"))) {
+        if (!facts.offerLimited || (facts.offerFrom <= now && now <= facts.offerTo)) {
             offer = true;
-            offerPrice = row.fieldFloat("g_tj");
-            memberOfferPrice = row.fieldFloat("g_hyj");
+            offerPrice = facts.offerPrice;
+            memberOfferPrice = facts.memberOfferPrice;
         }
     }
-    row.close();
 
     if (p.lastSalePrice) result.price = numberOrZero(getPrice(ctx, kRetailCustomer, goods));
     if (factor != 1) result.price = numberOrZero(getUnitPrice(ctx, kRetailCustomer, goods, unit));
@@ -135,11 +161,17 @@ double getUnitFactor(PosContext& ctx, const std::string& goods, const std::strin
 
 std::string getCostPrice(PosContext& ctx, const std::string& goods, const std::string& warehouse,
                          const std::string& date) {
+    return getCostPrice(ctx, readGoodsFacts(ctx, goods), goods, warehouse, date);
+}
+
+std::string getCostPrice(PosContext& ctx, const std::optional<GoodsFacts>& facts,
+                         const std::string& goods, const std::string& warehouse,
+                         const std::string& date) {
     TF_DataModule& db = ctx.db;
     const std::string g = sqlQuote(goods), w = sqlQuote(warehouse), d = sqlQuote(date);
     std::string v;
-    if (isTrue(db.getSqlValue("select g_gdcbj from jxc_goods where g_sn=" + g))) {
-        v = db.getSqlValue("select g_jj from jxc_goods where g_sn=" + g);
+    if (facts && facts->fixedCost) {
+        v = facts->purchasePrice;
     } else {
         if (!ctx.params.costWithoutLedger) {
             v = db.getSqlValue("select top 1 gl_pjjj from jxc_goodslist where ck_sn=" + w +
@@ -151,7 +183,7 @@ std::string getCostPrice(PosContext& ctx, const std::string& goods, const std::s
         }
         if (v.empty() || v == "0")
             v = db.getSqlValue("select kc_cbj from jxc_kcsp where ck_sn=" + w + " and g_sn=" + g);
-        if (v.empty()) v = db.getSqlValue("select g_pjjj from jxc_goods where g_sn=" + g);
+        if (v.empty() && facts) v = facts->averagePurchasePrice;
     }
     return roundedPrice(ctx, v);
 }

@@ -9,6 +9,28 @@ namespace pos {
 
 struct PosContext;
 struct SystemParameters;
+class Query;
+
+// What the price and the cost of a line read of the goods' own row, taken
+// from a row the caller has already read (the scan's lookup selects every
+// goods column) so that a scan reads the goods master once.
+struct GoodsFacts {
+    double price = 0;           // g_sj
+    double ownRate = 1;         // g_dzll
+    bool offer = false;         // g_tjsp
+    bool offerLimited = false;  // g_tjqx: the offer holds from g_ks to g_js
+    std::string offerFrom, offerTo;
+    double offerPrice = 0, memberOfferPrice = 0;      // g_tj, g_hyj
+    bool fixedCost = false;                           // g_gdcbj: the cost is g_jj
+    std::string purchasePrice, averagePurchasePrice;  // g_jj, g_pjjj as stored
+
+    // From the current row of a query over jxc_goods' columns; nothing when
+    // the query lacks one of them.
+    static std::optional<GoodsFacts> of(const Query& row);
+};
+
+// The facts of `goods` read from the goods master; nothing when it is not there.
+std::optional<GoodsFacts> readGoodsFacts(PosContext& ctx, const std::string& goods);
 
 // Who buys: a walk-in customer, or a member of a class with the class's rate.
 struct Buyer {
@@ -38,6 +60,9 @@ struct LinePrice {
 // Nothing when the goods is not in the goods master.
 std::optional<LinePrice> linePrice(PosContext& ctx, const std::string& goods,
                                    const std::string& unit, double factor, const Buyer& buyer);
+// The same for goods whose row the caller has read.
+LinePrice linePrice(PosContext& ctx, const GoodsFacts& facts, const std::string& goods,
+                    const std::string& unit, double factor, const Buyer& buyer);
 
 // The member-day rate (jf_hyrzk); 1 when it is missing, unreadable or not above 0.
 double memberDayRate(const SystemParameters& params);
@@ -60,6 +85,10 @@ double getUnitFactor(PosContext& ctx, const std::string& goods, const std::strin
 // warehouse's stock cost, else the goods' average purchase price; rounded to
 // the price decimals.
 std::string getCostPrice(PosContext& ctx, const std::string& goods, const std::string& warehouse,
+                         const std::string& date);
+// The same for goods whose row the caller has read (nothing: not in the master).
+std::string getCostPrice(PosContext& ctx, const std::optional<GoodsFacts>& facts,
+                         const std::string& goods, const std::string& warehouse,
                          const std::string& date);
 
 }  // namespace pos

@@ -45,8 +45,8 @@ SaleLine saleLineOf(const Query& q);
 // The buyer's registration of the sale in progress, for a new line.
 void registerBuyer(SaleLine& line, const SessionState& session);
 
-// Writes `line` as a new working line (tax 0, values bound as they are).
-void insertSaleLine(TF_DataModule& db, const SaleLine& line);
+// Writes `line` as a new working line (tax 0, values bound as they are); its id.
+long long insertSaleLine(TF_DataModule& db, const SaleLine& line);
 
 // The statement that copies the working lines matching `where` into the POS
 // record's lines: one POS line each in line order, or, with `merge`, one per

@@ -24,9 +24,13 @@ bool isNumberTaken(PosContext& ctx, const DocumentKind& kind, const std::string&
                               " where gl_djh=" + n)
                  .empty())
             return true;
+    return isNumberWorkedByOthers(ctx, kind, number);
+}
+
+bool isNumberWorkedByOthers(PosContext& ctx, const DocumentKind& kind, const std::string& number) {
     return !ctx.db
                 .getSqlValue(std::string("select top 1 gl_djh from ") + kind.workingLines +
-                             " where gl_djh=" + n + " and a_name<>" +
+                             " where gl_djh=" + sqlQuote(number) + " and a_name<>" +
                              sqlQuote(ctx.session.operatorName))
                 .empty();
 }
@@ -60,6 +64,12 @@ std::string WorkingDocument::lines(const std::string& alias) const {
 
 bool WorkingDocument::claimNumber() {
     if (!isNumberTaken(ctx_, kind_, number_)) return false;
+    moveLinesTo(getFreeNumber(ctx_, kind_));
+    return true;
+}
+
+bool WorkingDocument::claimNumberAmongWorking() {
+    if (!isNumberWorkedByOthers(ctx_, kind_, number_)) return false;
     moveLinesTo(getFreeNumber(ctx_, kind_));
     return true;
 }

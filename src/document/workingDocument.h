@@ -33,6 +33,8 @@ std::string workingLinesOf(const std::string& number, const std::string& operato
 // True when `number` is already used by a posted document or by another
 // operator's working lines, so the current operator may not post under it.
 bool isNumberTaken(PosContext& ctx, const DocumentKind& kind, const std::string& number);
+// Only the second half: another operator's working lines use `number`.
+bool isNumberWorkedByOthers(PosContext& ctx, const DocumentKind& kind, const std::string& number);
 
 // The same for a number of any kind: a sale, return or redemption number by
 // its kind, any other by the working lines of table.column.
@@ -57,6 +59,9 @@ class WorkingDocument {
     // True when the number changed. Run inside the posting's transaction, no
     // other till can take the new number before the posting is written.
     bool claimNumber();
+    // The same where the posted documents were already checked for this
+    // number (a later line of the same sale): only other operators' lines.
+    bool claimNumberAmongWorking();
     // Moves the lines to number `to`, which becomes this document's.
     void moveLinesTo(const std::string& to);
     // Deletes the lines.

@@ -1,5 +1,8 @@
 #include "sales/saleScreen.h"
 
+#include <map>
+#include <optional>
+
 #include "common/docNumbers.h"
 #include "common/reservedCodes.h"
 #include "common/stockLedger.h"
@@ -155,18 +158,76 @@ ResetOutcome SaleScreen::setInitValue(const std::string& requested) {
     return ResetOutcome::Ready;
 }
 
+std::string SaleScreen::gridStatement(const std::string& number) const {
+    return "select a.*,(b.g_name+a.g_tmbz+a.t_zp) as g_name,b.gg_name,b.g_jj,b.g_sj,"
+           "b.g_sccs,b.g_qxlx,b.g_iscf,b.hj_name,b.color_name from jxc_lsxssp a,jxc_goods "
+           "b where a.g_sn=b.g_sn and " +
+           workingLinesOf(number, ctx_.session.operatorName, "a.");
+}
+
 void SaleScreen::openGridViewData(const std::string& number) {
-    ctx_.db.openSql(ctx_.db.Q_Posxs,
-                    "select a.*,(b.g_name+a.g_tmbz+a.t_zp) as g_name,b.gg_name,b.g_jj,b.g_sj,"
-                    "b.g_sccs,b.g_qxlx,b.g_iscf,b.hj_name,b.color_name from jxc_lsxssp a,jxc_goods "
-                    "b where a.g_sn=b.g_sn and " +
-                        workingLinesOf(number, ctx_.session.operatorName, "a.") + " order by a.id");
+    ctx_.db.openSql(ctx_.db.Q_Posxs, gridStatement(number) + " order by a.id");
 }
 
 std::string SaleScreen::entryKey(const std::string& text) {
     std::string key = trimBlanks(text);
     size_t comma = key.find("，");
     return comma == std::string::npos ? key : key.substr(0, comma);
+}
+
+// What a batch is keyed by when a sale's lines are matched to it: the goods and
+// the batch's expiry, number, production date and sterilisation batch run
+// together as one text (Jet's +), none of them null.
+static std::optional<std::string> batchKey(const Query& q, int row, int goods, int expiry,
+                                           int batch, int produced, int sterilised) {
+    std::string key;
+    for (int column : {goods, expiry, batch, produced, sterilised}) {
+        const Value v = q.valueAt(row, column);
+        if (v.isNull()) return std::nullopt;
+        key += v.asText();
+    }
+    return key;
+}
+
+void SaleScreen::keepTakeableBatches(Query& batches, const char* unitFactorColumn) {
+    if (batches.isEmpty()) return;
+    // What this sale already holds of each batch, in base units, from its lines
+    // on the screen (the lines are the working lines of this number and till).
+    Query& lines = ctx_.db.Q_Posxs;
+    if (!lines.active()) openGridViewData(saleNumber);
+    std::map<std::string, double> held;
+    {
+        const int g = lines.columnIndex("g_sn"), e = lines.columnIndex("t_yxq"),
+                  b = lines.columnIndex("t_ph"), p = lines.columnIndex("t_scrq"),
+                  m = lines.columnIndex("t_mjph"), q = lines.columnIndex("ls_zsl");
+        for (int r = 0; r < lines.recordCount(); ++r) {
+            const Value qty = lines.valueAt(r, q);
+            if (qty.isNull()) continue;
+            if (auto key = batchKey(lines, r, g, e, b, p, m)) held[*key] += qty.asFloat();
+        }
+    }
+    const int g = batches.columnIndex("g_sn"), e = batches.columnIndex("t_yxq"),
+              b = batches.columnIndex("t_ph"), p = batches.columnIndex("t_scrq"),
+              m = batches.columnIndex("t_mjph"), stock = batches.columnIndex("t_sl"),
+              factor = unitFactorColumn ? batches.columnIndex(unitFactorColumn) : -1;
+    // With the stock rule, a batch with stock for one more unit beyond what the
+    // sale holds of it; then the earliest expiry, with every batch tied on it.
+    if (stockRuleOn())
+        batches.keepRows([&](int r) {
+            const Value sl = batches.valueAt(r, stock);
+            const Value needed = factor < 0 ? Value::real(1) : batches.valueAt(r, factor);
+            if (sl.isNull() || needed.isNull()) return false;
+            const auto key = batchKey(batches, r, g, e, b, p, m);
+            const auto h = key ? held.find(*key) : held.end();
+            return sl.asFloat() >= (h == held.end() ? 0 : h->second) + needed.asFloat();
+        });
+    if (batches.isEmpty()) return;
+    const Value earliest = batches.valueAt(0, e);
+    batches.keepRows([&](int r) {
+        const Value expiry = batches.valueAt(r, e);
+        return expiry.isNull() ? earliest.isNull()
+                               : !earliest.isNull() && expiry.asText() == earliest.asText();
+    });
 }
 
 LookupOutcome SaleScreen::setFilterGoods(const std::string& key, RegistrationPrompt& prompt) {
@@ -179,61 +240,58 @@ LookupOutcome SaleScreen::setFilterGoods(const std::string& key, RegistrationPro
     Query& goods = db.Q_PosGoods;
     const std::string K = sqlQuote(key), W = sqlQuote(warehouseCode());
     const std::string placeholder = sqlQuote(kPlaceholderGoods);
-    // What this sale already holds of each batch, in base units.
-    const std::string held =
-        "(select g_sn+t_yxq+t_ph+t_scrq+t_mjph as gscrq,sum(ls_zsl) as sl from jxc_lsxssp where " +
-        workingLinesOf(saleNumber, ctx_.session.operatorName) +
-        " group by g_sn+t_yxq+t_ph+t_scrq+t_mjph) e on c.g_sn+t_yxq+t_ph+c.t_scrq+t_mjph=e.gscrq ";
     const bool stockRule = stockRuleOn();
 
-    if (!db.getSqlValue("select top 1 g_sn from jxc_goods where g_sn<>" + placeholder +
-                        " and g_jy=0 and "
-                        "(g_sptm=" +
-                        K + " or g_sn=" + K + ")")
-             .empty()) {
-        db.openSql(goods,
-                   "select top 1 a.*,c.t_yxq,c.t_ph,c.t_scrq,c.t_mjph,c.t_sl,a.dw_name as dwname,"
-                   "a.g_sptm as sptm from (jxc_goods a inner join jxc_tkc c on a.g_sn=c.g_sn) left "
-                   "outer join " +
-                       held + "where a.g_sn<>" + placeholder + " and a.g_jy=0 and c.ck_sn=" + W +
-                       " and (a.g_sptm=" + K + " or a.g_sn=" + K + ") " +
-                       (stockRule ? " and c.t_sl>=iif(e.sl is not null,e.sl,0)+1 " : "") +
-                       " order by c.t_yxq");
-    } else {
-        db.openSql(goods, "select * from jxc_goods where 1>2");
-        if (ctx_.params.auxiliaryUnits) {
-            auto byBarcodeOf = [&](const char* table, const char* unitName, const char* stock) {
-                db.openSql(
-                    goods,
-                    std::string("select top 1 a.*,c.t_yxq,c.t_ph,c.t_scrq,c.t_mjph,c.t_sl,") +
-                        unitName +
-                        " as dwname,d.g_sptm as sptm from ((jxc_goods a inner "
-                        "join jxc_tkc c on a.g_sn=c.g_sn) inner join " +
-                        table + " d on a.g_sn=d.g_sn) left outer join " + held + " where a.g_sn<>" +
-                        placeholder + " and a.g_jy=0 and  c.ck_sn=" + W + " and d.g_sptm=" + K +
-                        " " + (stockRule ? stock : "") + " order by c.t_yxq");
-            };
-            byBarcodeOf("jxc_goodsdw", "d.dw_name",
-                        " and c.t_sl>=(iif(e.sl is not null,e.sl,0))+d.g_zhxs ");
-            if (goods.isEmpty())
-                byBarcodeOf("jxc_goodstm", "a.dw_name",
-                            " and c.t_sl>=iif(e.sl is not null,e.sl,0)+1 ");
+    // The goods by code or barcode with its batches in the warehouse, earliest
+    // expiry first; the batches it may take are chosen here, with what the sale
+    // on the screen already holds.
+    db.openSql(goods,
+               "select a.*,c.t_yxq,c.t_ph,c.t_scrq,c.t_mjph,c.t_sl,a.dw_name as dwname,"
+               "a.g_sptm as sptm from jxc_goods a inner join jxc_tkc c on a.g_sn=c.g_sn "
+               "where a.g_sn<>" +
+                   placeholder + " and a.g_jy=0 and c.ck_sn=" + W + " and (a.g_sptm=" + K +
+                   " or a.g_sn=" + K + ") order by c.t_yxq");
+    keepTakeableBatches(goods, nullptr);
+    // A code or barcode of goods without a batch to take goes to the partial
+    // search; a code of no goods may be a larger unit's or an extra barcode.
+    if (goods.isEmpty() && ctx_.params.auxiliaryUnits &&
+        db.getSqlValue("select top 1 g_sn from jxc_goods where g_sn<>" + placeholder +
+                       " and g_jy=0 and (g_sptm=" + K + " or g_sn=" + K + ")")
+            .empty()) {
+        auto byBarcodeOf = [&](const char* table, const char* unitName, const char* factor) {
+            db.openSql(
+                goods,
+                std::string("select a.*,c.t_yxq,c.t_ph,c.t_scrq,c.t_mjph,c.t_sl,") + unitName +
+                    " as dwname,d.g_sptm as sptm" + factor +
+                    " from ((jxc_goods a inner join jxc_tkc c on a.g_sn=c.g_sn) inner join " +
+                    table + " d on a.g_sn=d.g_sn) where a.g_sn<>" + placeholder +
+                    " and a.g_jy=0 and c.ck_sn=" + W + " and d.g_sptm=" + K + " order by c.t_yxq");
+        };
+        byBarcodeOf("jxc_goodsdw", "d.dw_name", ",d.g_zhxs as dwzhxs");
+        keepTakeableBatches(goods, "dwzhxs");
+        if (goods.isEmpty()) {
+            byBarcodeOf("jxc_goodstm", "a.dw_name", "");
+            keepTakeableBatches(goods, nullptr);
         }
     }
+    moreGoods = false;
     if (goods.isEmpty()) {
-        const std::string like = sqlQuote("%" + likeLiteral(key) + "%");
-        // Only the columns the pick list shows and a line needs: a broad fragment
-        // lists thousands of batches, and every goods column would cost time.
-        db.openSql(goods,
-                   "select distinct a.g_sn,a.g_name,a.gg_name,a.color_name,a.g_sccs,a.g_sj,"
-                   "a.g_lsj,a.g_dzll,a.g_xzsl,a.g_iscf,a.hj_name,c.t_yxq,c.t_ph,c.t_scrq,c.t_mjph,"
-                   "c.t_sl,a.dw_name as dwname,a.g_sptm as sptm from jxc_goods a,jxc_tkc c where "
-                   "a.g_sn=c.g_sn and "
-                   "a.g_sn<>" +
-                       placeholder + " and a.g_jy=0 and c.ck_sn=" + W + " and (a.g_sn like " +
-                       like + " or a.g_name like " + like + " or a.g_jm like " + like +
-                       " or a.g_sptm like " + like + ") " + (stockRule ? " and c.t_sl>0 " : "") +
-                       " order by a.g_sn,c.t_yxq");
+        // Only the columns the pick list shows and a line needs, and only the
+        // first rows of the list (one more tells that more goods match): a
+        // broad fragment matches thousands of batches. The goods come first
+        // (cross join), so that when every goods is tested they are read in
+        // code order, each one's batches in expiry order, until the list is full.
+        db.openSql(
+            goods,
+            "select distinct a.g_sn,a.g_name,a.gg_name,a.color_name,a.g_sccs,a.g_sj,"
+            "a.g_lsj,a.g_dzll,a.g_xzsl,a.g_iscf,a.hj_name,c.t_yxq,c.t_ph,c.t_scrq,c.t_mjph,"
+            "c.t_sl,a.dw_name as dwname,a.g_sptm as sptm from jxc_goods a cross join jxc_tkc c "
+            "where "
+            "a.g_sn=c.g_sn and a.g_sn<>" +
+                placeholder + " and a.g_jy=0 and c.ck_sn=" + W + " and " +
+                db.backend().goodsContaining("a", key) + (stockRule ? " and c.t_sl>0 " : " ") +
+                "order by a.g_sn,c.t_yxq limit " + std::to_string(kPickListRows + 1));
+        moreGoods = goods.recordCount() > kPickListRows;
     }
     if (goods.isEmpty()) {
         ctx_.messages.inform("仓库里没有所查询的商品信息，请重新输入！");
@@ -277,16 +335,25 @@ bool SaleScreen::selectGoods(int rowIndex, RegistrationPrompt& prompt) {
         factor == 1 ? row.fieldFloat("g_lsj")
                     : numberOrZero(db.getSqlValue("select g_lsj from jxc_goodsdw where dw_name=" +
                                                   sqlQuote(unit) + " and g_sn=" + sqlQuote(goods)));
+    // The lookup's row carries every goods column; a pick from the partial
+    // search does not, and the goods is read once for its price and cost.
+    std::optional<GoodsFacts> facts = GoodsFacts::of(row);
+    if (!facts) facts = readGoodsFacts(ctx_, goods);
     const LinePrice priced =
-        linePrice(ctx_, goods, unit, factor, buyerOf(member)).value_or(LinePrice{});
+        facts ? linePrice(ctx_, *facts, goods, unit, factor, buyerOf(member)) : LinePrice{};
 
     // Another till or operator may have taken the number: the sale moves, with
     // the lines already scanned, so none is left behind under the old one.
+    // Posted documents are asked about once per sale: with this sale's lines
+    // under the number no other till posts it (a till's number skips numbers
+    // with working lines, and the posting checks once more under the write
+    // lock); another operator's lines under it are still looked for.
     WorkingDocument sale(ctx_, kSaleDocument, saleNumber);
-    sale.claimNumber();
-    saleNumber = sale.number();
+    const bool moved = hasLines() && saleNumber == claimedNumber_ ? sale.claimNumberAmongWorking()
+                                                                  : sale.claimNumber();
+    saleNumber = claimedNumber_ = sale.number();
     const double cost =
-        numberOrZero(getCostPrice(ctx_, goods, warehouseCode(), ctx_.clock.now().date()));
+        numberOrZero(getCostPrice(ctx_, facts, goods, warehouseCode(), ctx_.clock.now().date()));
 
     const SessionState& s = ctx_.session;
     SaleLine line;
@@ -313,23 +380,33 @@ bool SaleScreen::selectGoods(int rowIndex, RegistrationPrompt& prompt) {
     line.note = *note;
     line.barcodeNote = barcodeNote;
     registerBuyer(line, s);
-    insertSaleLine(db, line);
-    // Totals first: they round the amounts the grid then shows.
-    updateBottomHjje();
-    openGridViewData(saleNumber);
+    const long long id = insertSaleLine(db, line);
+    // Totals first: they round the amounts the grid then shows. The other
+    // lines were rounded when they were written.
+    roundLineAmounts("id=" + std::to_string(id));
+    showTotal();
+    if (moved || !db.Q_Posxs.active())
+        openGridViewData(saleNumber);
+    else
+        db.Q_Posxs.appendRowsOf(gridStatement(saleNumber) + " and a.id=" + std::to_string(id));
     warehouseEnabled = false;
     return true;
 }
 
+void SaleScreen::roundLineAmounts(const std::string& condition) {
+    if (!ctx_.params.roundLineAmounts) return;
+    const std::string d = std::to_string(ledgerAmountDecimals(ctx_.params));
+    ctx_.db.execSql("update jxc_lsxssp set ls_zje=round(ls_zje," + d + "),ls_je=round(ls_je," + d +
+                    "),ls_zcb=round(ls_zcb," + d + ") where " + condition);
+}
+
 void SaleScreen::updateBottomHjje() {
     Notify notify(*this);
-    TF_DataModule& db = ctx_.db;
-    const std::string where = " where " + workingLinesOf(saleNumber, ctx_.session.operatorName);
-    if (ctx_.params.roundLineAmounts) {
-        const std::string d = std::to_string(ledgerAmountDecimals(ctx_.params));
-        db.execSql("update jxc_lsxssp set ls_zje=round(ls_zje," + d + "),ls_je=round(ls_je," + d +
-                   "),ls_zcb=round(ls_zcb," + d + ")" + where);
-    }
+    roundLineAmounts(workingLinesOf(saleNumber, ctx_.session.operatorName));
+    showTotal();
+}
+
+void SaleScreen::showTotal() {
     total = WorkingDocument(ctx_, kSaleDocument, saleNumber).total();
     // The sum of no lines is null: the store itself says whether the sale has lines.
     const bool selling = !total.empty();

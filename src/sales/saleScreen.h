@@ -14,6 +14,7 @@ namespace pos {
 struct PosContext;
 class CustomerDisplay;
 class RegistrationPrompt;
+class Query;
 
 enum class ResetOutcome { Ready, NoGuide, NoWarehouse };
 enum class LookupOutcome { NotFound, Added, Declined, Choose, NoWarehouse };
@@ -28,8 +29,12 @@ class SaleScreen {
     void openGridViewData(const std::string& number);
     // Looks goods up by code, barcode, unit barcode, extra barcode or part of
     // a code, name, letter code or barcode. One row found: the line is added
-    // at once; several: Choose, the rows are in Q_PosGoods for a pick.
+    // at once; several: Choose, the rows are in Q_PosGoods for a pick. A part
+    // lists at most kPickListRows batches, in the order of goods code and
+    // expiry; moreGoods says that more match (Q_PosGoods then holds one row
+    // beyond the list, which the pick list does not show).
     LookupOutcome setFilterGoods(const std::string& key, RegistrationPrompt& prompt);
+    static constexpr int kPickListRows = 200;
     // Adds row `row` (0-based) of Q_PosGoods as a line; false when declined.
     bool selectGoods(int row, RegistrationPrompt& prompt);
 
@@ -93,6 +98,7 @@ class SaleScreen {
     std::string total = "0";            // hjje
     std::string status = "待销售状态";  // pos_Status
     int gridFontSize = 14;
+    bool moreGoods = false;  // the last partial search matched more than the pick list shows
     MemberPanel member;
     ComboItems optometrists, processors, sellers;  // comYg, comJg, comXs
     int optometrist = -1, processor = -1, seller = -1;
@@ -110,10 +116,24 @@ class SaleScreen {
         SaleScreen& s_;
     };
     bool stockRuleOn() const;
+    // The line grid's statement for the sale `number`, without its order.
+    std::string gridStatement(const std::string& number) const;
+    // Keeps the rows of a goods-and-batch lookup (earliest expiry first) that a
+    // new line may take: with the stock rule, batches with stock for one more
+    // unit (`unitFactorColumn` base units, else 1) beyond what the sale holds;
+    // then the earliest expiry, every batch tied on it.
+    void keepTakeableBatches(Query& batches, const char* unitFactorColumn);
+    // Rounds the amounts of the working lines matching `condition` when the
+    // shop rounds line amounts.
+    void roundLineAmounts(const std::string& condition);
+    // The total, status and display from the lines in the store.
+    void showTotal();
 
     PosContext& ctx_;
     CustomerDisplay& display_;
     int depth_ = 0;
+    // The number this till has checked against the posted documents.
+    std::string claimedNumber_;
 };
 
 }  // namespace pos

@@ -1,6 +1,7 @@
 #include "admin/adminCommand.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -42,6 +43,30 @@ TEST_F(AdminCommand, CreatesStoresAndRefusesToOverwrite) {
     EXPECT_EQ(0, run({"demo", demo}));
     EXPECT_EQ(0, run({"sql", demo, "select count(*) from jxc_goods where g_sn<>'00000000'"}));
     EXPECT_GT(std::stoi(out.str().substr(out.str().find('\n') + 1)), 20);
+}
+
+TEST_F(AdminCommand, IndexBuildsTheGoodsSearchOfAStoreMadeWithoutIt) {
+    ASSERT_EQ(0, run({"demo", file}));
+    auto parts = [&] {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db,
+                           "select count(*) from sqlite_master where name in ('goods_search',"
+                           "'goods_search_queue','goods_search_insert','goods_search_update',"
+                           "'goods_search_delete')",
+                           -1, &s, nullptr);
+        sqlite3_step(s);
+        const int n = sqlite3_column_int(s, 0);
+        sqlite3_finalize(s);
+        sqlite3_close_v2(db);
+        return n;
+    };
+    EXPECT_EQ(0, parts());
+    EXPECT_EQ(0, run({"index", file}));
+    EXPECT_NE(out.str().find("goods search index of " + file + " ready"), std::string::npos);
+    EXPECT_EQ(5, parts());
+    EXPECT_NE(0, run({"index", (dir / "none.db").string()}));
 }
 
 TEST_F(AdminCommand, SqlPrintsRowsInTextFormOrTheChangedCount) {

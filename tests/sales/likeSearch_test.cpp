@@ -2,7 +2,10 @@
 // the held-sales box, [) never act as wildcards.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "database/sqlText.h"
 #include "sales/customerDisplay.h"
@@ -120,6 +123,95 @@ TEST_F(LikeSearchTest, TheHeldSalesSearchMatchesUnderscoresAndBracketsAsTheyAre)
         for (q.first(); !q.eof(); q.next()) listed.push_back(q.fieldText("gl_djh"));
         EXPECT_EQ(k.found, listed);
     }
+}
+
+// Goods "批量0000" … "批量5099" (codes P0000 …), written in a shuffled order,
+// each with two batches in the counter's warehouse (the later expiry written
+// first) and, for every third, one in the other warehouse; from P1000 on every
+// seventh is off sale. Every twentieth has the letter code PLX, the others PL. What a fragment
+// should list: the batches of the goods holding it, by code and expiry.
+class PickListTest : public LikeSearchTest {
+  protected:
+    static constexpr int kGoods = 5100;
+    static bool onSale(int n) { return n < 1000 || n % 7 != 0; }
+    static std::string code(int n) {
+        std::string digits = std::to_string(n);
+        return "P" + std::string(4 - digits.size(), '0') + digits;
+    }
+    void SetUp() override {
+        LikeSearchTest::SetUp();
+        std::vector<int> order(kGoods);
+        for (int n = 0; n < kGoods; ++n) order[n] = (n * 2027) % kGoods;  // 2027 is prime
+        TF_DataModule::Transaction t(store.db);
+        for (int n : order) {
+            const std::string c = sqlQuote(code(n));
+            store.db.execSql(
+                "insert into jxc_goods (g_sn,g_name,g_jm,g_sptm,g_sj,g_lsj,dw_name,g_jy,g_dzll,"
+                "g_pjjj) values (" +
+                c + "," + sqlQuote("批量" + code(n).substr(1)) + "," +
+                (n % 20 == 0 ? "'PLX'" : "'PL'") + ",''," + "10,10,'盒'," +
+                (onSale(n) ? "0" : "1") + ",1,5)");
+            auto batch = [&](const char* warehouse, const char* expiry) {
+                store.db.execSql(
+                    "insert into jxc_tkc (g_sn,ck_sn,t_ph,t_yxq,t_scrq,t_mjph,t_sl) values (" + c +
+                    "," + sqlQuote(warehouse) + ",'B'," + sqlQuote(expiry) + ",'','',5)");
+            };
+            batch("100001", "2027-03-31");
+            batch("100001", "2026-09-30");
+            if (n % 3 == 0) batch("100002", "2026-01-31");
+        }
+        t.commit();
+    }
+    // The batches listed for a fragment held by the goods `holds` picks.
+    static std::vector<std::string> expected(const std::function<bool(int)>& holds) {
+        std::vector<std::string> rows;
+        for (int n = 0; n < kGoods; ++n) {
+            if (!onSale(n) || !holds(n)) continue;
+            rows.push_back(code(n) + " 2026-09-30");
+            rows.push_back(code(n) + " 2027-03-31");
+        }
+        return rows;
+    }
+    std::vector<std::string> listed(const std::string& key) {
+        EXPECT_EQ(LookupOutcome::Choose, screen.setFilterGoods(key, prompt)) << key;
+        std::vector<std::string> rows;
+        Query& q = store.db.Q_PosGoods;
+        for (q.first(); !q.eof(); q.next())
+            rows.push_back(q.fieldText("g_sn") + " " + q.fieldText("t_yxq"));
+        return rows;
+    }
+};
+
+TEST_F(PickListTest, AFragmentListsTheFirstBatchesInOrderAndSaysWhenMoreMatch) {
+    constexpr int kShown = SaleScreen::kPickListRows;
+    auto between = [](int from, int to) { return [=](int n) { return n >= from && n < to; }; };
+    struct Case {
+        const char* key;
+        std::function<bool(int)> holds;
+        bool more;
+    } cases[] = {
+        // Most goods: read in code order until the list is full.
+        {"批量", between(0, kGoods), true},
+        // Many: read in code order, passing over those the index does not name.
+        {"批量4", between(4000, 5000), true},  // off-sale goods among them
+        {"plx", [](int n) { return n % 20 == 0; }, true},
+        // Few: read one by one as the index names them.
+        {"批量01", between(100, 200), false},  // just the list's length
+        {"量012", between(120, 130), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        std::vector<std::string> all = expected(c.holds);
+        // One row beyond the list tells that more match.
+        if (all.size() > kShown) all.resize(kShown + 1);
+        EXPECT_EQ(all, listed(c.key));
+        EXPECT_EQ(c.more, screen.moreGoods);
+    }
+    // An exact code still finds its one goods, and a miss is told as before.
+    EXPECT_EQ(LookupOutcome::Added, screen.setFilterGoods("P0100", prompt));
+    EXPECT_FALSE(screen.moreGoods);
+    EXPECT_EQ(LookupOutcome::NotFound, screen.setFilterGoods("批量9", prompt));
+    EXPECT_EQ("仓库里没有所查询的商品信息，请重新输入！", store.messages.texts().back());
 }
 
 TEST(LikeLiteral, BracketsThePatternCharacters) {

@@ -224,6 +224,33 @@ TEST_F(SaleScreenTest, BoxUnitAndExtraBarcode) {
     EXPECT_EQ("维生素C片 旧包装", line("g_name"));
 }
 
+TEST_F(SaleScreenTest, TheStockRuleCountsWhatTheSaleHoldsInBaseUnitsAndTheGridFollows) {
+    store.db.execSql("update jxc_tkc set t_sl=15 where g_sn='10000008' and ck_sn='100001'");
+    EXPECT_EQ(LookupOutcome::Added, scan("2002000000019"));     // a box of 10: 10 of 15 held
+    EXPECT_EQ(LookupOutcome::NotFound, scan("2002000000019"));  // a second box needs 20
+    EXPECT_EQ(LookupOutcome::Added, scan("2001000000081"));     // one more: 11 of 15
+    EXPECT_EQ(LookupOutcome::Added, scan("2001000000128"));
+    // A line deleted gives its quantity back.
+    screen.delCurrRec(0);
+    EXPECT_EQ(LookupOutcome::Added, scan("2002000000019"));
+
+    // The grid as the scans left it is the grid read again from the store.
+    Query& q = store.db.Q_Posxs;
+    std::vector<std::vector<std::string>> shown;
+    for (int r = 0; r < q.recordCount(); ++r) {
+        shown.emplace_back();
+        for (int c = 0; c < static_cast<int>(q.columns().size()); ++c)
+            shown.back().push_back(q.valueAt(r, c).asText());
+    }
+    const std::vector<std::string> columns = q.columns();
+    screen.openGridViewData(screen.saleNumber);
+    EXPECT_EQ(columns, q.columns());
+    ASSERT_EQ(shown.size(), static_cast<size_t>(q.recordCount()));
+    for (int r = 0; r < q.recordCount(); ++r)
+        for (int c = 0; c < static_cast<int>(q.columns().size()); ++c)
+            EXPECT_EQ(shown[r][c], q.valueAt(r, c).asText()) << q.columns()[c] << " of row " << r;
+}
+
 TEST_F(SaleScreenTest, PricingPrecedence) {
     struct Case {
         const char* what;

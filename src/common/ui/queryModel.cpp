@@ -25,7 +25,9 @@ int QueryModel::columnOf(const std::string& field) const {
 }
 
 int QueryModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() || !query_.active() ? 0 : query_.recordCount();
+    if (parent.isValid() || !query_.active()) return 0;
+    const int rows = query_.recordCount();
+    return rowLimit_ >= 0 && rows > rowLimit_ ? rowLimit_ : rows;
 }
 
 int QueryModel::columnCount(const QModelIndex& parent) const {

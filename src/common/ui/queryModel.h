@@ -26,6 +26,8 @@ class QueryModel : public QAbstractTableModel {
     QueryModel(Query& query, std::vector<Column> columns, QObject* parent = nullptr);
 
     void reload();
+    // Shows at most `rows` rows of the query (all when negative).
+    void setRowLimit(int rows) { rowLimit_ = rows; }
     int columnOf(const std::string& field) const;  // -1 when not shown
     const std::vector<Column>& gridColumns() const { return columns_; }
     const Query& query() const { return query_; }
@@ -43,6 +45,7 @@ class QueryModel : public QAbstractTableModel {
     std::vector<Column> columns_;
     std::vector<int> fieldIndex_;
     int marked_ = -1;
+    int rowLimit_ = -1;
 };
 
 }  // namespace pos

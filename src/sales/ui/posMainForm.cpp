@@ -237,8 +237,17 @@ void TF_PosMainForm::buildLayout() {
     RzPanel_Goods = new QFrame(central);
     auto* goods = new QVBoxLayout(RzPanel_Goods);
     goods->setContentsMargins(0, 0, 0, 0);
+    moreGoodsNote = new QLabel(QString::fromStdString("符合条件的商品较多，只列出了前" +
+                                                      std::to_string(SaleScreen::kPickListRows) +
+                                                      "条，请输入更多字符缩小查找范围。"),
+                               RzPanel_Goods);
+    moreGoodsNote->setStyleSheet("color: red;");
+    moreGoodsNote->hide();
+    goods->addWidget(moreGoodsNote);
     cxGrid1 = makeReadOnlyGrid(RzPanel_Goods);
     goodsModel = new QueryModel(ctx_.db.Q_PosGoods, kLookupColumns, this);
+    // A partial search reads one row beyond the list to know that more match.
+    goodsModel->setRowLimit(SaleScreen::kPickListRows);
     cxGrid1->setModel(goodsModel);
     cxGrid1->setMinimumHeight(160);
     cxGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -370,6 +379,7 @@ void TF_PosMainForm::setFilterGoods(const std::string& key) {
     LookupOutcome outcome = sale_.setFilterGoods(key, *registration_);
     goodsModel->reload();
     if (outcome == LookupOutcome::Choose) {
+        moreGoodsNote->setVisible(sale_.moreGoods);
         RzPanel_Goods->show();
         cxGrid1->selectRow(0);
         cxGrid1->setFocus();

@@ -70,6 +70,7 @@ class TF_PosMainForm : public QMainWindow, public SalesWindowSetup {
     // Goods lookup and sale grids.
     QFrame* RzPanel_Goods;
     QTableView* cxGrid1;
+    QLabel* moreGoodsNote;  // above the pick list when more goods match than it shows
     QTableView* cxGrid2;
     QueryModel* goodsModel;
     QueryModel* linesModel;

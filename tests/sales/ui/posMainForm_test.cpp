@@ -113,6 +113,30 @@ class SalesWindowTest : public QObject {
                  batch);
     }
 
+    void aBroadFragmentListsTheFirstBatchesWithANoteToTypeMore() {
+        test::TestStore store;
+        TF_PosMainForm form(store.ctx, makeTillCheckout(store.ctx));
+        runStartupSequence(store.ctx, form);
+        // 101 goods of two batches each: two rows more than the list shows.
+        for (int n = 0; n < 101; ++n) {
+            const std::string code = "'PL" + std::to_string(1000 + n) + "'";
+            store.db.execSql("insert into jxc_goods (g_sn,g_name,g_jm,g_jy) values (" + code +
+                             ",'批量测试','PLCS',0)");
+            for (const char* expiry : {"'2026-09-30'", "'2027-03-31'"})
+                store.db.execSql(
+                    "insert into jxc_tkc (g_sn,ck_sn,t_ph,t_yxq,t_scrq,t_mjph,t_sl) values (" +
+                    code + ",'100001','B'," + expiry + ",'','',5)");
+        }
+        scan(form, "PLCS");
+        QVERIFY(form.RzPanel_Goods->isVisible());
+        QCOMPARE(form.goodsModel->rowCount(), SaleScreen::kPickListRows);
+        QVERIFY(form.moreGoodsNote->isVisible());
+        QVERIFY(form.moreGoodsNote->text().contains("请输入更多字符"));
+        scan(form, "BLF");  // three batches: all of them, no note
+        QCOMPARE(form.goodsModel->rowCount(), 3);
+        QVERIFY(!form.moreGoodsNote->isVisible());
+    }
+
     void registrationIsAskedOncePerSaleForRestrictedGoods() {
         test::TestStore store;
         TF_PosMainForm form(store.ctx, makeTillCheckout(store.ctx));
