@@ -65,12 +65,14 @@ class CountingBackend : public pos::StoreBackend {
         return inner_.goodsContaining(alias, fragment);
     }
     void begin() override { inner_.begin(); }
+    void beginWorking() override { inner_.beginWorking(); }
     void commit() override {
         const auto t0 = Steady::now();
         inner_.commit();
         lastCommitMs = msSince(t0);
     }
     void rollback() override { inner_.rollback(); }
+    void checkpoint() override { inner_.checkpoint(); }
 
     long long statements = 0;
     double lastCommitMs = 0;  // the time of the last commit, its wait for the disk included

@@ -1,6 +1,11 @@
 // Measures getSqlValue of an indexed single-row select on a store with 100,000
 // goods, side by side with the same select as a bare prepared SQLite statement,
-// and prints the ratio of the medians. Target: the layer within 1.5x of bare SQLite.
+// and prints the ratio of the medians: the same statement again and again, codes
+// the layer has seen lately (a till scanning its usual goods), and a code new
+// to it each time. Target: the layer within 1.2x of bare SQLite.
+//
+// The medians are of CPU time: on a machine shared with other work the wall
+// clock of a few microseconds mostly measures the waits for a processor.
 //
 //   bench/getSqlValue_bench [--benchmark_repetitions=N]
 #include <benchmark/benchmark.h>
@@ -11,6 +16,7 @@
 #include <filesystem>
 #include <map>
 
+#include "benchSupport.h"
 #include "common/docNumbers.h"
 #include "database/dataModule.h"
 #include "database/posContext.h"
@@ -74,10 +80,18 @@ const std::string& storePath() {
     return path;
 }
 
-std::vector<std::string> statements() {
+// The codes a varying benchmark reads, in order: kCodes of them again and
+// again, or every goods once before the first comes again.
+std::vector<std::string> codes(int count) {
+    std::vector<std::string> c;
+    for (int i = 0; i < count; ++i) c.push_back(code(static_cast<int>(i * 97LL % kGoods)));
+    return c;
+}
+
+std::vector<std::string> statements(int count = kCodes) {
     std::vector<std::string> s;
-    for (int i = 0; i < kCodes; ++i)
-        s.push_back("select g_name from jxc_goods where g_sn='" + code(i * 97 % kGoods) + "'");
+    for (const std::string& c : codes(count))
+        s.push_back("select g_name from jxc_goods where g_sn='" + c + "'");
     return s;
 }
 
@@ -88,22 +102,24 @@ void LayerSameStatement(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(dm.getSqlValue(sql));
 }
 
-void LayerVaryingCodes(benchmark::State& state) {
+void LayerVarying(benchmark::State& state, int count) {
     pos::TF_DataModule dm(clock, "");
     dm.openPath(storePath());
-    auto sqls = statements();
+    auto sqls = statements(count);
     size_t i = 0;
     for (auto _ : state) benchmark::DoNotOptimize(dm.getSqlValue(sqls[i++ % sqls.size()]));
 }
 
+void LayerVaryingCodes(benchmark::State& state) { LayerVarying(state, kCodes); }
+void LayerNewCodes(benchmark::State& state) { LayerVarying(state, kGoods); }
+
 // The same select as a prepared statement with a bound code, without our layer.
-void BarePrepared(benchmark::State& state, bool varying) {
+void BarePrepared(benchmark::State& state, int varying) {
     sqlite3* db;
     sqlite3_open_v2(storePath().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_stmt* st;
     sqlite3_prepare_v2(db, "select g_name from jxc_goods where g_sn=?", -1, &st, nullptr);
-    std::vector<std::string> codes;
-    for (int i = 0; i < kCodes; ++i) codes.push_back(code(varying ? i * 97 % kGoods : 54321));
+    const std::vector<std::string> codes = varying ? ::codes(varying) : std::vector{code(54321)};
     size_t i = 0;
     for (auto _ : state) {
         const std::string& c = codes[i++ % codes.size()];
@@ -119,8 +135,9 @@ void BarePrepared(benchmark::State& state, bool varying) {
     sqlite3_close(db);
 }
 
-void BareSameStatement(benchmark::State& state) { BarePrepared(state, false); }
-void BareVaryingCodes(benchmark::State& state) { BarePrepared(state, true); }
+void BareSameStatement(benchmark::State& state) { BarePrepared(state, 0); }
+void BareVaryingCodes(benchmark::State& state) { BarePrepared(state, kCodes); }
+void BareNewCodes(benchmark::State& state) { BarePrepared(state, kGoods); }
 
 // For scale: preparing each pasted statement anew, as a layer without its cache would.
 void BarePrepareEachTime(benchmark::State& state) {
@@ -156,6 +173,8 @@ BENCHMARK(LayerSameStatement);
 BENCHMARK(BareSameStatement);
 BENCHMARK(LayerVaryingCodes);
 BENCHMARK(BareVaryingCodes);
+BENCHMARK(LayerNewCodes);
+BENCHMARK(BareNewCodes);
 BENCHMARK(BarePrepareEachTime);
 BENCHMARK(NewSaleNumber);
 
@@ -166,9 +185,9 @@ class MedianReporter : public benchmark::ConsoleReporter {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs)
             if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                medians[r.run_name.function_name] = r.GetAdjustedRealTime();
+                medians[r.run_name.function_name] = r.GetAdjustedCPUTime();
             else if (r.run_type == Run::RT_Iteration && !medians.count(r.run_name.function_name))
-                medians[r.run_name.function_name] = r.GetAdjustedRealTime();
+                medians[r.run_name.function_name] = r.GetAdjustedCPUTime();
     }
     std::map<std::string, double> medians;
 };
@@ -189,14 +208,21 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto& m = reporter.medians;
     auto ratio = [&](const char* a, const char* b) {
-        if (m.count(a) && m.count(b) && m[b] > 0)
-            std::printf("%-22s %8.0f ns   %-20s %8.0f ns   ratio %.2f\n", a, m[a], b, m[b],
-                        m[a] / m[b]);
+        if (!m.count(a) || !m.count(b) || m[b] <= 0) return -1.0;
+        std::printf("  %-22s %8.0f ns   %-20s %8.0f ns   ratio %.2f\n", a, m[a], b, m[b],
+                    m[a] / m[b]);
+        return m[a] / m[b];
     };
-    std::printf("\nMedian time per call (target: layer within 1.5x of bare SQLite)\n");
-    ratio("LayerSameStatement", "BareSameStatement");
-    ratio("LayerVaryingCodes", "BareVaryingCodes");
+    std::printf("\nMedian CPU time per call\n");
+    const double same = ratio("LayerSameStatement", "BareSameStatement");
+    const double varying = ratio("LayerVaryingCodes", "BareVaryingCodes");
+    const double fresh = ratio("LayerNewCodes", "BareNewCodes");
     ratio("BarePrepareEachTime", "BareVaryingCodes");
+    std::printf("\nTargets\n");
+    if (same >= 0) printTarget("layer vs bare statement, the same statement", same, 1.2, "x");
+    if (varying >= 0) printTarget("layer vs bare statement, codes run lately", varying, 1.2, "x");
+    if (fresh >= 0)
+        printTarget("layer vs bare statement, a code new to the layer", fresh, 1.2, "x");
     std::filesystem::remove_all(std::filesystem::path(storePath()).parent_path());
     benchmark::Shutdown();
     return 0;

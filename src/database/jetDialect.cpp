@@ -1,7 +1,6 @@
 #include "database/jetDialect.h"
 
 #include <algorithm>
-#include <cctype>
 #include <unordered_set>
 
 #include "database/dbError.h"
@@ -13,23 +12,33 @@ namespace {
 
 using Kind = Token::Kind;
 
+// Character classes of the statement text, ASCII only: the same whatever
+// locale the process runs in, and no library call per character.
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
+bool isLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool isBlank(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
 std::string lower(std::string_view s) {
     std::string r(s);
-    for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : r) c = lowerAscii(c);
     return r;
 }
 
-bool isIdentStart(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
-bool isIdentChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$' || c >= 0x80; }
+bool isIdentStart(unsigned char c) { return isLetter(c) || c == '_' || c >= 0x80; }
+bool isIdentChar(unsigned char c) {
+    return isLetter(c) || isDigit(c) || c == '_' || c == '$' || c >= 0x80;
+}
 
 }  // namespace
 
 std::vector<Token> lex(std::string_view sql) {
     std::vector<Token> out;
+    out.reserve(sql.size() / 4 + 4);  // about one token in four characters of a statement
     size_t i = 0, n = sql.size();
     while (i < n) {
         unsigned char c = static_cast<unsigned char>(sql[i]);
-        if (std::isspace(c)) {
+        if (isBlank(c)) {
             ++i;
         } else if (c == '\'' || c == '"') {
             // Jet reads both quote characters as string delimiters; a doubled
@@ -64,20 +73,19 @@ std::vector<Token> lex(std::string_view sql) {
             if (e == std::string_view::npos) throw DbError("unterminated #date# in statement");
             out.push_back({Kind::String, std::string(sql.substr(i + 1, e - i - 1))});
             i = e + 1;
-        } else if (std::isdigit(c) ||
-                   (c == '.' && i + 1 < n && std::isdigit((unsigned char)sql[i + 1]))) {
+        } else if (isDigit(c) || (c == '.' && i + 1 < n && isDigit(sql[i + 1]))) {
             size_t b = i;
-            while (i < n && std::isdigit((unsigned char)sql[i])) ++i;
+            while (i < n && isDigit(sql[i])) ++i;
             if (i < n && sql[i] == '.') {
                 ++i;
-                while (i < n && std::isdigit((unsigned char)sql[i])) ++i;
+                while (i < n && isDigit(sql[i])) ++i;
             }
             if (i < n && (sql[i] == 'e' || sql[i] == 'E')) {
                 size_t m = i + 1;
                 if (m < n && (sql[m] == '+' || sql[m] == '-')) ++m;
-                if (m < n && std::isdigit((unsigned char)sql[m])) {
+                if (m < n && isDigit(sql[m])) {
                     i = m;
-                    while (i < n && std::isdigit((unsigned char)sql[i])) ++i;
+                    while (i < n && isDigit(sql[i])) ++i;
                 }
             }
             out.push_back({Kind::Number, std::string(sql.substr(b, i - b))});
@@ -87,7 +95,7 @@ std::vector<Token> lex(std::string_view sql) {
             out.push_back({Kind::Word, std::string(sql.substr(b, i - b))});
         } else if (c == '?') {
             size_t b = i++;
-            while (i < n && std::isdigit((unsigned char)sql[i])) ++i;
+            while (i < n && isDigit(sql[i])) ++i;
             out.push_back({Kind::Param, std::string(sql.substr(b, i - b))});
         } else {
             static const char* two[] = {"<=", ">=", "<>", "!=", "==", "||"};
@@ -106,14 +114,15 @@ namespace {
 bool isWord(const Token& t, std::string_view w) {
     if (t.kind != Kind::Word || t.text.size() != w.size()) return false;
     for (size_t i = 0; i < w.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(t.text[i])) != w[i]) return false;
+        if (lowerAscii(t.text[i]) != w[i]) return false;
     return true;
 }
 
 bool isOp(const Token& t, std::string_view op) { return t.kind == Kind::Op && t.text == op; }
 
-Value literalValue(const Token& t) {
-    if (t.kind == Kind::String) return Value::text(t.text);
+// The value of a literal token, which the caller then replaces by a parameter.
+Value takeLiteral(Token& t) {
+    if (t.kind == Kind::String) return Value::text(std::move(t.text));
     bool integral = t.text.find_first_of(".eE") == std::string::npos && t.text.size() < 18;
     if (integral) return Value::integer(std::stoll(t.text));
     double d = 0;
@@ -756,13 +765,14 @@ Shape shapeOf(std::string_view sql) {
                 s.tokens[i - 1] = Token{Kind::Word, "jet_like_escaped"};
                 s.params.push_back(Value::text(std::move(p.escaped)));
             } else {
-                s.params.push_back(literalValue(t));
+                s.params.push_back(takeLiteral(t));
             }
         } else {
-            s.params.push_back(literalValue(t));
+            s.params.push_back(takeLiteral(t));
         }
         t = Token{Kind::Param, "?" + std::to_string(s.params.size())};
     }
+    s.key.reserve(sql.size() + s.params.size() * 2);
     for (const Token& t : s.tokens) {
         if (!s.key.empty()) s.key += ' ';
         if (t.kind == Kind::String || t.kind == Kind::QuotedIdent) {

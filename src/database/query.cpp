@@ -9,26 +9,41 @@
 namespace pos {
 
 namespace {
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
+const std::shared_ptr<const ColumnSet>& noColumns() {
+    static const std::shared_ptr<const ColumnSet> none = std::make_shared<const ColumnSet>();
+    return none;
+}
+
+const Value& nullValue() {
+    static const Value null;
+    return null;
+}
+
+bool isWord(const jet::Token& t, std::string_view w) {
+    if (t.kind != jet::Token::Kind::Word || t.text.size() != w.size()) return false;
+    for (size_t i = 0; i < w.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(t.text[i])) != w[i]) return false;
+    return true;
 }
 }  // namespace
 
 Query::Query(StoreBackend& backend, std::string name, std::string designSql)
-    : backend_(backend), name_(std::move(name)), sql_(std::move(designSql)) {}
+    : backend_(backend),
+      name_(std::move(name)),
+      sql_(std::move(designSql)),
+      columns_(noColumns()) {}
 
 void Query::setSqlText(std::string sql) {
     close();
+    if (sql != sql_) baseTable_.clear();
     sql_ = std::move(sql);
 }
 
 void Query::open() {
     close();
     ResultSet rs = backend_.query(sql_);
-    columns_ = std::move(rs.columns);
+    columns_ = rs.columns ? std::move(rs.columns) : noColumns();
     rows_ = std::move(rs.rows);
-    for (int i = static_cast<int>(columns_.size()) - 1; i >= 0; --i) index_[lower(columns_[i])] = i;
     pos_ = 0;
     active_ = true;
 }
@@ -36,7 +51,8 @@ void Query::open() {
 void Query::appendRowsOf(std::string_view sql) {
     if (!active_) throw DbError(name_ + ": rows appended to a closed query");
     ResultSet rs = backend_.query(sql);
-    if (rs.columns != columns_) throw DbError(name_ + ": appended rows have other columns");
+    if (!rs.columns || rs.columns->names() != columns_->names())
+        throw DbError(name_ + ": appended rows have other columns");
     for (auto& row : rs.rows) rows_.push_back(std::move(row));
     last();
 }
@@ -53,35 +69,28 @@ void Query::keepRows(const std::function<bool(int row)>& keep) {
 
 void Query::close() {
     active_ = false;
-    columns_.clear();
-    index_.clear();
+    columns_ = noColumns();
     rows_.clear();
     pos_ = 0;
     state_ = State::Browse;
     pending_.clear();
 }
 
-int Query::columnIndex(const std::string& name) const {
-    auto it = index_.find(lower(name));
-    return it == index_.end() ? -1 : it->second;
-}
-
-Value Query::field(const std::string& name) const {
+const Value& Query::field(std::string_view name) const {
     int i = columnIndex(name);
-    if (i < 0) throw DbError(name_ + ": field '" + name + "' not found");
+    if (i < 0) throw DbError(name_ + ": field '" + std::string(name) + "' not found");
     return value(i);
 }
 
-Value Query::value(int column) const {
-    if (pos_ >= rows_.size() || column < 0 || column >= static_cast<int>(columns_.size()))
-        return {};
-    return rows_[pos_][column];
+const Value& Query::value(int column) const {
+    if (pos_ >= rows_.size() || column < 0 || column >= columns_->size()) return nullValue();
+    return rows_[pos_][static_cast<size_t>(column)];
 }
 
-Value Query::valueAt(int row, int column) const {
+const Value& Query::valueAt(int row, int column) const {
     if (row < 0 || row >= static_cast<int>(rows_.size()) || column < 0 ||
-        column >= static_cast<int>(columns_.size()))
-        return {};
+        column >= columns_->size())
+        return nullValue();
     return rows_[static_cast<size_t>(row)][static_cast<size_t>(column)];
 }
 
@@ -109,28 +118,30 @@ void Query::edit() {
     pending_.clear();
 }
 
-void Query::setField(const std::string& name, Value v) {
+void Query::setField(std::string_view name, Value v) {
     if (state_ == State::Browse) throw DbError(name_ + ": not in edit or append mode");
-    if (columnIndex(name) < 0) throw DbError(name_ + ": field '" + name + "' not found");
-    for (auto& [n, old] : pending_)
-        if (lower(n) == lower(name)) {
+    const int column = columnIndex(name);
+    if (column < 0) throw DbError(name_ + ": field '" + std::string(name) + "' not found");
+    for (auto& [c, old] : pending_)
+        if (c == column) {
             old = std::move(v);
             return;
         }
-    pending_.emplace_back(columns_[columnIndex(name)], std::move(v));
+    pending_.emplace_back(column, std::move(v));
 }
 
-std::string Query::baseTable() const {
+const std::string& Query::baseTable() {
+    if (!baseTable_.empty()) return baseTable_;
     std::vector<jet::Token> toks = jet::lex(sql_);
     int depth = 0;
     for (size_t i = 0; i + 1 < toks.size(); ++i) {
         const jet::Token& t = toks[i];
         if (t.kind == jet::Token::Kind::Op && t.text == "(") ++depth;
         if (t.kind == jet::Token::Kind::Op && t.text == ")") --depth;
-        if (depth == 0 && t.kind == jet::Token::Kind::Word && lower(t.text) == "from") {
+        if (depth == 0 && isWord(t, "from")) {
             const jet::Token& n = toks[i + 1];
             if (n.kind == jet::Token::Kind::Word || n.kind == jet::Token::Kind::QuotedIdent)
-                return n.text;
+                return baseTable_ = n.text;
             break;
         }
     }
@@ -139,21 +150,24 @@ std::string Query::baseTable() const {
 
 void Query::post() {
     if (state_ == State::Browse) return;
-    std::string table = baseTable();
+    const std::string& table = baseTable();
+    const std::vector<std::string>& names = columns_->names();
+    FieldValues fields;
+    fields.reserve(pending_.size());
+    for (const auto& [c, v] : pending_) fields.emplace_back(names[static_cast<size_t>(c)], v);
+    const int idc = columnIndex("id");
     if (state_ == State::Append) {
-        long long id = backend_.insertRow(table, pending_);
-        std::vector<Value> row(columns_.size());
-        for (auto& [n, v] : pending_) row[columnIndex(n)] = v;
-        int idc = columnIndex("id");
-        if (idc >= 0) row[idc] = Value::integer(id);
+        long long id = backend_.insertRow(table, fields);
+        std::vector<Value> row(names.size());
+        for (auto& [c, v] : pending_) row[static_cast<size_t>(c)] = std::move(v);
+        if (idc >= 0) row[static_cast<size_t>(idc)] = Value::integer(id);
         rows_.push_back(std::move(row));
         pos_ = rows_.size() - 1;
     } else {
-        int idc = columnIndex("id");
-        if (idc < 0 || rows_[pos_][idc].isNull())
+        if (idc < 0 || rows_[pos_][static_cast<size_t>(idc)].isNull())
             throw DbError(name_ + ": the row has no id to update by");
-        backend_.updateRow(table, rows_[pos_][idc].asInteger(), pending_);
-        for (auto& [n, v] : pending_) rows_[pos_][columnIndex(n)] = v;
+        backend_.updateRow(table, rows_[pos_][static_cast<size_t>(idc)].asInteger(), fields);
+        for (auto& [c, v] : pending_) rows_[pos_][static_cast<size_t>(c)] = std::move(v);
     }
     state_ = State::Browse;
     pending_.clear();

@@ -4,9 +4,10 @@
 // appended or edited by field name and posted to the select's base table
 // (the first table after FROM) with bound values.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "database/storeBackend.h"
@@ -41,15 +42,17 @@ class Query {
 
     // Field reads on the current row; no current row reads as null. A name
     // that is not a column of the query throws DbError.
-    const std::vector<std::string>& columns() const { return columns_; }
-    Value field(const std::string& name) const;
-    Value value(int column) const;
-    Value valueAt(int row, int column) const;        // any row of the snapshot; null outside it
-    int columnIndex(const std::string& name) const;  // -1 when missing
-    std::string fieldText(const std::string& name) const { return field(name).asText(); }
-    long long fieldInt(const std::string& name) const { return field(name).asInteger(); }
-    double fieldFloat(const std::string& name) const { return field(name).asFloat(); }
-    bool fieldBool(const std::string& name) const { return field(name).asBoolean(); }
+    const std::vector<std::string>& columns() const { return columns_->names(); }
+    const Value& field(std::string_view name) const;
+    const Value& value(int column) const;
+    const Value& valueAt(int row, int column) const;  // any row of the snapshot; null outside it
+    int columnIndex(std::string_view name) const {    // -1 when missing
+        return columns_->indexOf(name);
+    }
+    std::string fieldText(std::string_view name) const { return field(name).asText(); }
+    long long fieldInt(std::string_view name) const { return field(name).asInteger(); }
+    double fieldFloat(std::string_view name) const { return field(name).asFloat(); }
+    bool fieldBool(std::string_view name) const { return field(name).asBoolean(); }
 
     // Rows changed by the caller's own statements, without reading the whole
     // statement again: `appendRowsOf` adds the rows of `sql` (a statement
@@ -62,25 +65,26 @@ class Query {
     // Editing: append() or edit(), setField(), then post() or cancel().
     void append();
     void edit();
-    void setField(const std::string& name, Value v);
+    void setField(std::string_view name, Value v);
     void post();
     void cancel();
     bool editing() const { return state_ != State::Browse; }
 
   private:
     enum class State { Browse, Append, Edit };
-    std::string baseTable() const;
+    const std::string& baseTable();
 
     StoreBackend& backend_;
     std::string name_;
     std::string sql_;
+    std::string baseTable_;  // found once per statement, when a row is first posted
     bool active_ = false;
-    std::vector<std::string> columns_;
-    std::unordered_map<std::string, int> index_;  // lower-case name → first column
+    // The statement's columns as the backend shares them; no columns while closed.
+    std::shared_ptr<const ColumnSet> columns_;
     std::vector<std::vector<Value>> rows_;
     size_t pos_ = 0;
     State state_ = State::Browse;
-    FieldValues pending_;
+    std::vector<std::pair<int, Value>> pending_;  // by column
 };
 
 }  // namespace pos

@@ -21,20 +21,27 @@ namespace pos {
 
 struct SqliteBackend::Prepared {
     sqlite3_stmt* stmt = nullptr;
-    int hidden = 0;                   // trailing helper columns of a top-N rewrite
-    std::vector<bool> booleanColumn;  // declared BOOLEAN: read as True/False
+    int hidden = 0;                            // trailing helper columns of a top-N rewrite
+    std::vector<bool> booleanColumn;           // declared BOOLEAN: read as True/False
+    std::shared_ptr<const ColumnSet> columns;  // the shown columns, shared by every result
+    int reprepared = -1;                       // SQLite's count when the columns were read
     ~Prepared() { sqlite3_finalize(stmt); }
 
-    // Column types are read again when SQLite re-prepared the statement after a
+    // Read once, and again when SQLite re-prepared the statement after a
     // schema change (a column added to a table read with select *).
     void readColumns() {
+        const int count = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
+        if (count == reprepared) return;
+        reprepared = count;
         int n = sqlite3_column_count(stmt);
-        if (static_cast<int>(booleanColumn.size()) == n) return;
         booleanColumn.assign(n, false);
         for (int i = 0; i < n; ++i) {
             const char* t = sqlite3_column_decltype(stmt, i);
             booleanColumn[i] = t && sqlite3_stricmp(t, "BOOLEAN") == 0;
         }
+        std::vector<std::string> names;
+        for (int i = 0; i < n - hidden; ++i) names.emplace_back(sqlite3_column_name(stmt, i));
+        columns = std::make_shared<const ColumnSet>(std::move(names));
     }
 };
 
@@ -253,7 +260,7 @@ DbError openError(int code, const std::string& message, const std::string& path)
 
 }  // namespace
 
-SqliteBackend::SqliteBackend(const Clock& clock) : clock_(clock) {}
+SqliteBackend::SqliteBackend(const Clock& clock) : clock_(clock), recent_(kTextCacheEntries) {}
 
 SqliteBackend::~SqliteBackend() { close(); }
 
@@ -377,7 +384,13 @@ bool SqliteBackend::goodsSearchUpToDate() {
     return true;
 }
 
-void SqliteBackend::clearCache() { cache_.clear(); }
+void SqliteBackend::clearCache() {
+    for (Remembered& r : recent_) {
+        r.prepared = nullptr;
+        r.used = 0;
+    }
+    cache_.clear();
+}
 
 void SqliteBackend::close() {
     clearCache();
@@ -426,11 +439,7 @@ SqliteBackend::Prepared& SqliteBackend::prepareNative(const std::string& sql) {
     return *cache_.emplace(sql, std::move(p)).first->second;
 }
 
-SqliteBackend::Prepared& SqliteBackend::prepare(std::string_view jetSql,
-                                                std::vector<Value>& params) {
-    if (!db_) throw DbError("the store is not open");
-    jet::Shape shape = jet::shapeOf(jetSql);
-    params = std::move(shape.params);
+SqliteBackend::Prepared& SqliteBackend::prepareShape(jet::Shape& shape) {
     auto it = cache_.find(shape.key);
     if (it != cache_.end()) return *it->second;
     jet::Translation t = jet::translate(shape.tokens);
@@ -447,30 +456,57 @@ SqliteBackend::Prepared& SqliteBackend::prepare(std::string_view jetSql,
     return *cache_.emplace(std::move(shape.key), std::move(p)).first->second;
 }
 
-void SqliteBackend::bind(Prepared& p, const std::vector<Value>& params) {
-    sqlite3_stmt* s = p.stmt;
-    sqlite3_reset(s);
-    for (size_t i = 0; i < params.size(); ++i) {
-        const Value& v = params[i];
-        int k = static_cast<int>(i) + 1;
-        switch (v.kind()) {
-            case Value::Kind::Null:
-                sqlite3_bind_null(s, k);
-                break;
-            case Value::Kind::Integer:
-            case Value::Kind::Boolean:
-                sqlite3_bind_int64(s, k, v.integerValue());
-                break;
-            case Value::Kind::Real:
-                sqlite3_bind_double(s, k, v.realValue());
-                break;
-            case Value::Kind::Text:
-                sqlite3_bind_text(s, k, v.textValue().data(),
-                                  static_cast<int>(v.textValue().size()), SQLITE_STATIC);
-                break;
+// A text run before finds its prepared shape and literals without being read
+// through again; a new text is shaped (which reads it once) and remembered in
+// the place of its pair run longer ago.
+SqliteBackend::Ready SqliteBackend::prepare(std::string_view jetSql) {
+    if (!db_) throw DbError("the store is not open");
+    const size_t hash = std::hash<std::string_view>{}(jetSql);
+    Remembered* pair = &recent_[hash % (kTextCacheEntries / 2) * 2];
+    for (Remembered* r : {pair, pair + 1})
+        if (r->prepared && r->hash == hash && r->text == jetSql) {
+            r->used = ++runs_;
+            return {*r->prepared, r->params};
         }
+    jet::Shape shape = jet::shapeOf(jetSql);
+    Prepared& p = prepareShape(shape);  // may forget every remembered text
+    if (jetSql.size() > kLongestCachedText) {
+        uncachedParams_ = std::move(shape.params);
+        return {p, uncachedParams_};
+    }
+    Remembered& r = pair[0].used <= pair[1].used ? pair[0] : pair[1];
+    r.hash = hash;
+    r.used = ++runs_;
+    r.prepared = &p;
+    r.text.assign(jetSql);
+    r.params = std::move(shape.params);
+    return {p, r.params};
+}
+
+namespace {
+void bindValue(sqlite3_stmt* s, int k, const Value& v) {
+    switch (v.kind()) {
+        case Value::Kind::Null:
+            sqlite3_bind_null(s, k);
+            break;
+        case Value::Kind::Integer:
+        case Value::Kind::Boolean:
+            sqlite3_bind_int64(s, k, v.integerValue());
+            break;
+        case Value::Kind::Real:
+            sqlite3_bind_double(s, k, v.realValue());
+            break;
+        case Value::Kind::Text:
+            sqlite3_bind_text(s, k, v.textValue().data(), static_cast<int>(v.textValue().size()),
+                              SQLITE_STATIC);
+            break;
     }
 }
+
+void bind(sqlite3_stmt* s, const std::vector<Value>& params) {
+    for (size_t i = 0; i < params.size(); ++i) bindValue(s, static_cast<int>(i) + 1, params[i]);
+}
+}  // namespace
 
 namespace {
 Value columnValue(sqlite3_stmt* s, int i, bool boolean) {
@@ -503,16 +539,16 @@ struct ResetGuard {
 }  // namespace
 
 ResultSet SqliteBackend::query(std::string_view sql, size_t maxRows) {
-    std::vector<Value> params;
-    Prepared& p = prepare(sql, params);
-    bind(p, params);
+    Ready r = prepare(sql);
+    Prepared& p = r.prepared;
+    bind(p.stmt, r.params);
     ResetGuard guard{p.stmt};
     ResultSet rs;
     int rc = maxRows > 0 ? sqlite3_step(p.stmt) : SQLITE_DONE;
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail("");
     p.readColumns();
-    int n = sqlite3_column_count(p.stmt) - p.hidden;
-    for (int i = 0; i < n; ++i) rs.columns.emplace_back(sqlite3_column_name(p.stmt, i));
+    rs.columns = p.columns;
+    const int n = p.columns->size();
     while (rc == SQLITE_ROW) {
         std::vector<Value> row;
         row.reserve(n);
@@ -526,9 +562,9 @@ ResultSet SqliteBackend::query(std::string_view sql, size_t maxRows) {
 }
 
 Value SqliteBackend::firstValue(std::string_view sql) {
-    std::vector<Value> params;
-    Prepared& p = prepare(sql, params);
-    bind(p, params);
+    Ready r = prepare(sql);
+    Prepared& p = r.prepared;
+    bind(p.stmt, r.params);
     ResetGuard guard{p.stmt};
     int rc = sqlite3_step(p.stmt);
     if (rc == SQLITE_DONE) return {};
@@ -539,53 +575,71 @@ Value SqliteBackend::firstValue(std::string_view sql) {
 }
 
 long long SqliteBackend::execute(std::string_view sql) {
-    std::vector<Value> params;
-    Prepared& p = prepare(sql, params);
-    bind(p, params);
-    ResetGuard guard{p.stmt};
+    Ready r = prepare(sql);
+    sqlite3_stmt* s = r.prepared.stmt;
+    bind(s, r.params);
+    ResetGuard guard{s};
     int rc;
-    while ((rc = sqlite3_step(p.stmt)) == SQLITE_ROW) {
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE) fail("");
     return sqlite3_changes64(db_);
 }
 
-long long SqliteBackend::insertRow(const std::string& table, const FieldValues& fields) {
-    std::string cols, marks;
-    std::vector<Value> params;
-    for (const auto& [name, value] : fields) {
-        if (!cols.empty()) {
-            cols += ',';
-            marks += ',';
-        }
-        cols += sqlQuoteName(name);
-        marks += '?';
-        params.push_back(value);
+namespace {
+// "name" in SQLite's quoting, appended to a statement being written.
+void appendName(std::string& sql, std::string_view name) {
+    sql += '"';
+    for (char c : name) {
+        if (c == '"') sql += '"';
+        sql += c;
     }
-    std::string sql =
-        "INSERT INTO " + sqlQuoteName(table) +
-        (fields.empty() ? " DEFAULT VALUES" : " (" + cols + ") VALUES (" + marks + ")");
-    Prepared& p = prepareNative(sql);
-    bind(p, params);
-    ResetGuard guard{p.stmt};
-    if (sqlite3_step(p.stmt) != SQLITE_DONE) fail(table);
+    sql += '"';
+}
+}  // namespace
+
+long long SqliteBackend::insertRow(const std::string& table, const FieldValues& fields) {
+    std::string sql = "INSERT INTO ";
+    sql.reserve(32 + table.size() + fields.size() * 16);
+    appendName(sql, table);
+    if (fields.empty()) {
+        sql += " DEFAULT VALUES";
+    } else {
+        sql += " (";
+        for (size_t i = 0; i < fields.size(); ++i) {
+            if (i) sql += ',';
+            appendName(sql, fields[i].first);
+        }
+        sql += ") VALUES (?";
+        for (size_t i = 1; i < fields.size(); ++i) sql += ",?";
+        sql += ')';
+    }
+    sqlite3_stmt* s = prepareNative(sql).stmt;
+    for (size_t i = 0; i < fields.size(); ++i)
+        bindValue(s, static_cast<int>(i) + 1, fields[i].second);
+    ResetGuard guard{s};
+    if (sqlite3_step(s) != SQLITE_DONE) fail(table);
     return sqlite3_last_insert_rowid(db_);
 }
 
 void SqliteBackend::updateRow(const std::string& table, long long id, const FieldValues& fields) {
     if (fields.empty()) return;
-    std::string sets;
-    std::vector<Value> params;
-    for (const auto& [name, value] : fields) {
-        if (!sets.empty()) sets += ',';
-        sets += sqlQuoteName(name) + "=?";
-        params.push_back(value);
+    std::string sql = "UPDATE ";
+    sql.reserve(32 + table.size() + fields.size() * 16);
+    appendName(sql, table);
+    sql += " SET ";
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (i) sql += ',';
+        appendName(sql, fields[i].first);
+        sql += "=?";
     }
-    params.push_back(Value::integer(id));
-    Prepared& p = prepareNative("UPDATE " + sqlQuoteName(table) + " SET " + sets + " WHERE id=?");
-    bind(p, params);
-    ResetGuard guard{p.stmt};
-    if (sqlite3_step(p.stmt) != SQLITE_DONE) fail(table);
+    sql += " WHERE id=?";
+    sqlite3_stmt* s = prepareNative(sql).stmt;
+    for (size_t i = 0; i < fields.size(); ++i)
+        bindValue(s, static_cast<int>(i) + 1, fields[i].second);
+    sqlite3_bind_int64(s, static_cast<int>(fields.size()) + 1, id);
+    ResetGuard guard{s};
+    if (sqlite3_step(s) != SQLITE_DONE) fail(table);
 }
 
 void SqliteBackend::runScript(std::string_view script) {
@@ -668,7 +722,7 @@ std::string SqliteBackend::goodsContaining(const std::string& alias, std::string
         "SELECT count(*) FROM (SELECT rowid FROM goods_search WHERE goods_search MATCH ?1 "
         "LIMIT ?2)");
     const std::vector<Value> params{Value::text(match), Value::integer(limits.filter + 1)};
-    bind(p, params);
+    bind(p.stmt, params);
     ResetGuard guard{p.stmt};
     if (sqlite3_step(p.stmt) != SQLITE_ROW) fail("goods search");
     const long long named = sqlite3_column_int64(p.stmt, 0);

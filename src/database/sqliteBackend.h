@@ -10,6 +10,10 @@ struct sqlite3_stmt;
 
 namespace pos {
 
+namespace jet {
+struct Shape;
+}
+
 class Clock;
 
 class SqliteBackend : public StoreBackend {
@@ -69,11 +73,23 @@ class SqliteBackend : public StoreBackend {
     // Runs native SQLite statements (no dialect translation).
     void runScript(std::string_view script);
 
+    // Statement texts remembered with their prepared form and literal values:
+    // this many places, two for each value of a text's hash, the one run
+    // longer ago making room for a new text. A text longer than the longest
+    // remembered is shaped anew each time it runs.
+    static constexpr size_t kTextCacheEntries = 4096;
+    static constexpr size_t kLongestCachedText = 1024;
+
   private:
     struct Prepared;
-    Prepared& prepare(std::string_view jetSql, std::vector<Value>& params);
+    // A statement ready to run: its prepared shape and the values of its literals.
+    struct Ready {
+        Prepared& prepared;
+        const std::vector<Value>& params;
+    };
+    Ready prepare(std::string_view jetSql);
+    Prepared& prepareShape(jet::Shape& shape);
     Prepared& prepareNative(const std::string& sql);
-    void bind(Prepared& p, const std::vector<Value>& params);
     [[noreturn]] void fail(const std::string& context) const;
     void clearCache();
     void setSynchronous(bool full);
@@ -84,9 +100,23 @@ class SqliteBackend : public StoreBackend {
     const Clock& clock_;
     sqlite3* db_ = nullptr;
     std::string path_;
+    // Prepared statements by shape (Jet statements) or by text (native ones).
     std::unordered_map<std::string, std::unique_ptr<Prepared>> cache_;
-    bool ready_ = false;     // opened as a store: tidied when closed
-    bool syncFull_ = false;  // the connection's synchronous level is FULL
+    // Recently run Jet statement texts, so that a statement run again finds
+    // its prepared shape without being read through. They point into cache_
+    // and are forgotten with it.
+    struct Remembered {
+        size_t hash = 0;
+        unsigned long long used = 0;  // when last run; 0 for an empty place
+        Prepared* prepared = nullptr;
+        std::string text;
+        std::vector<Value> params;
+    };
+    std::vector<Remembered> recent_;  // kTextCacheEntries places, in pairs
+    unsigned long long runs_ = 0;
+    std::vector<Value> uncachedParams_;  // the literals of a text too long to remember
+    bool ready_ = false;                 // opened as a store: tidied when closed
+    bool syncFull_ = false;              // the connection's synchronous level is FULL
     int walLimit_ = kDefaultWalLimit;
     bool searchReady_ = false;  // the goods search index can answer
     long long storeGoods_ = 0;  // about how many goods the store holds, as of its opening

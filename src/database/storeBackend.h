@@ -4,8 +4,10 @@
 // which implements this same interface.
 #include <cstddef>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -13,8 +15,34 @@
 
 namespace pos {
 
+// The columns of a result: their names in order and a lookup by name that
+// ignores the case of Latin letters, as Jet's field names do. A backend builds
+// it once per prepared statement and every result of that statement shares it.
+class ColumnSet {
+  public:
+    ColumnSet() = default;
+    explicit ColumnSet(std::vector<std::string> names);
+
+    const std::vector<std::string>& names() const { return names_; }
+    int size() const { return static_cast<int>(names_.size()); }
+    // The first column of that name; -1 when there is none.
+    int indexOf(std::string_view name) const;
+
+  private:
+    struct FoldedHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const;
+    };
+    struct FoldedEqual {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+    std::vector<std::string> names_;
+    std::unordered_map<std::string, int, FoldedHash, FoldedEqual> index_;
+};
+
 struct ResultSet {
-    std::vector<std::string> columns;
+    std::shared_ptr<const ColumnSet> columns;  // never null when returned by a backend
     std::vector<std::vector<Value>> rows;
 };
 

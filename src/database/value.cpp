@@ -67,7 +67,12 @@ long long textToInteger(std::string_view text) {
     return static_cast<long long>(d);
 }
 
-std::string Value::asText() const {
+std::string Value::asText() && {
+    if (kind_ == Kind::Text) return std::move(s_);
+    return static_cast<const Value&>(*this).asText();
+}
+
+std::string Value::asText() const& {
     switch (kind_) {
         case Kind::Null:
             return {};

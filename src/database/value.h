@@ -21,7 +21,8 @@ class Value {
     Kind kind() const { return kind_; }
     bool isNull() const { return kind_ == Kind::Null; }
 
-    std::string asText() const;   // empty for null
+    std::string asText() const&;  // empty for null
+    std::string asText() &&;      // the same, taking a text's characters
     long long asInteger() const;  // 0 for null; throws ConversionError for non-numeric text
     double asFloat() const;       // 0 for null; throws ConversionError for non-numeric text
     bool asBoolean() const;       // non-zero / "True"; false for null
