@@ -12,6 +12,8 @@ packages=(
   qt6-multimedia-dev gstreamer1.0-plugins-good
   libxlsxwriter-dev unzip
   libcurl4-openssl-dev
+  # The server store for several tills: libpq, and a server the tests start for themselves.
+  libpq-dev postgresql
   libzint-dev libqrencode-dev libpng-dev zbar-tools
   fonts-wqy-microhei
   xvfb xauth
