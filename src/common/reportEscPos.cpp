@@ -1,9 +1,6 @@
 #include "common/reportEscPos.h"
 
-#include <iconv.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <stdexcept>
 
 #include "common/reportCodes.h"
@@ -16,28 +13,10 @@ std::string toGb18030(std::string_view utf8) {
     for (char32_t& c : text)
         if (c == 0xa5) c = 0xffe5;
     const std::string in = encodeUtf8(text);
-    iconv_t cd = iconv_open("GB18030", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv: no GB18030");
-    std::string out;
-    char buf[256];
-    char* src = const_cast<char*>(in.data());
-    std::size_t left = in.size();
-    while (left > 0) {
-        char* dst = buf;
-        std::size_t room = sizeof buf;
-        const std::size_t r = iconv(cd, &src, &left, &dst, &room);
-        out.append(buf, static_cast<std::size_t>(dst - buf));
-        if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {
-            // Skip the character that has no GB18030 form (or a broken byte).
-            out += '?';
-            std::size_t skip = 1;
-            while (skip < left && (static_cast<unsigned char>(src[skip]) & 0xc0) == 0x80) ++skip;
-            src += skip;
-            left -= skip;
-        }
-    }
-    iconv_close(cd);
-    return out;
+    // A character without a GB18030 form (or a broken byte) prints as "?".
+    std::optional<std::string> out = convertCharset(in, "UTF-8", "GB18030", "?");
+    if (!out) throw std::runtime_error("iconv: no GB18030");
+    return *out;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <optional>
 
 #include "common/reportLayout.h"
 
@@ -37,27 +38,39 @@ bool isValidUtf8(std::string_view s) {
     return true;
 }
 
-std::string templateTextAsUtf8(const std::string& bytes) {
-    if (isValidUtf8(bytes)) return bytes;
-    iconv_t cd = iconv_open("UTF-8", "GB18030");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return bytes;
+std::optional<std::string> convertCharset(std::string_view bytes, const std::string& from,
+                                          const std::string& to, std::string_view replacement) {
+    iconv_t cd = iconv_open(to.c_str(), from.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    const bool fromUtf8 = from == "UTF-8";
     std::string out;
     char buf[1024];
-    char* src = const_cast<char*>(bytes.data());
-    std::size_t left = bytes.size();
+    std::string in(bytes);
+    char* src = in.data();
+    std::size_t left = in.size();
     while (left > 0) {
         char* dst = buf;
         std::size_t room = sizeof buf;
         const std::size_t r = iconv(cd, &src, &left, &dst, &room);
         out.append(buf, static_cast<std::size_t>(dst - buf));
         if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {
-            out += "\xEF\xBF\xBD";  // a byte that is not GB18030 either
-            ++src;
-            --left;
+            out += replacement;
+            std::size_t skip = 1;
+            if (fromUtf8)
+                while (skip < left && (static_cast<unsigned char>(src[skip]) & 0xc0) == 0x80)
+                    ++skip;
+            src += skip;
+            left -= skip;
         }
     }
     iconv_close(cd);
     return out;
+}
+
+std::string templateTextAsUtf8(const std::string& bytes) {
+    if (isValidUtf8(bytes)) return bytes;
+    // A byte that is not GB18030 either becomes U+FFFD.
+    return convertCharset(bytes, "GB18030", "UTF-8", "\xEF\xBF\xBD").value_or(bytes);
 }
 
 std::string printableText(std::string_view utf8, bool keepBreaks) {

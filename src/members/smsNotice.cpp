@@ -1,11 +1,9 @@
 #include "members/smsNotice.h"
 
 #include <curl/curl.h>
-#include <iconv.h>
 
 #include <atomic>
 #include <cctype>
-#include <cerrno>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -13,6 +11,7 @@
 #include <thread>
 
 #include "common/docNumbers.h"
+#include "common/reportText.h"
 #include "common/textGuards.h"
 #include "database/dataModule.h"
 #include "database/posContext.h"
@@ -44,26 +43,8 @@ bool matchesAt(const std::string& text, size_t at, const std::string& key) {
 std::string inCharset(const std::string& text, const std::string& charset) {
     const std::string upper = upperAscii(trimBlanks(charset));
     if (upper.empty() || upper == "UTF-8" || upper == "UTF8") return text;
-    iconv_t cd = iconv_open((upper + "//TRANSLIT").c_str(), "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return text;
-    std::string out;
-    char buffer[256];
-    char* in = const_cast<char*>(text.data());
-    size_t inLeft = text.size();
-    while (inLeft > 0) {
-        char* o = buffer;
-        size_t oLeft = sizeof buffer;
-        const size_t r = iconv(cd, &in, &inLeft, &o, &oLeft);
-        out.append(buffer, o);
-        if (r == static_cast<size_t>(-1) && errno != E2BIG) {
-            // Not UTF-8 at this byte: pass over it rather than lose the message.
-            out += '?';
-            ++in;
-            --inLeft;
-        }
-    }
-    iconv_close(cd);
-    return out;
+    // A byte that is not UTF-8 becomes "?" rather than lose the message.
+    return convertCharset(text, "UTF-8", upper + "//TRANSLIT", "?").value_or(text);
 }
 
 std::string urlEncoded(CURL* curl, const std::string& value) {

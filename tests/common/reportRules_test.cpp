@@ -259,6 +259,23 @@ TEST(ReportTextTest, AGb18030TemplateReadsCorrectly) {
     EXPECT_EQ("\xEF\xBB\xBFok", templateTextAsUtf8("\xEF\xBB\xBFok"));
 }
 
+// Every conversion of the terminal goes one way: what cannot be converted
+// becomes the replacement, and the rest of the text still arrives.
+TEST(ReportTextTest, ACharsetConversionReplacesWhatItCannotConvertAndGoesOn) {
+    const std::string gbk = *convertCharset("药房", "UTF-8", "GBK", "?");
+    EXPECT_EQ("\xd2\xa9\xb7\xbf", gbk);
+    EXPECT_EQ("药房", *convertCharset(gbk, "GBK", "UTF-8", "?"));
+    // A UTF-8 character cut short is one replacement; a stray byte is one too.
+    EXPECT_EQ("?ok", *convertCharset("\xe8\x8dok", "UTF-8", "GB18030", "?"));
+    EXPECT_EQ(
+        "a\xEF\xBF\xBD"
+        "b",
+        *convertCharset("a\xff"
+                        "b",
+                        "GB18030", "UTF-8", "\xEF\xBF\xBD"));
+    EXPECT_FALSE(convertCharset("x", "UTF-8", "NO-SUCH-SET", "?"));
+}
+
 TEST(ReportCheckTest, AFaultyTemplateSaysWhatIsWrong) {
     const std::string t =
         "@centre [bt1]\n"
