@@ -7,6 +7,7 @@
 
 #include "common/textGuards.h"
 #include "database/sqlText.h"
+#include "support/memberOnStore.h"
 #include "support/testStore.h"
 
 namespace pos::test {
@@ -54,15 +55,7 @@ class RegistrationTest : public ::testing::Test {
     std::string v(const std::string& sql) { return store.value(sql); }
     std::string count(const std::string& table) { return v("select count(*) from " + table); }
     std::string member(const std::string& sn, const std::string& columns) {
-        std::string r;
-        for (std::size_t start = 0; start <= columns.size();) {
-            std::size_t comma = columns.find(',', start);
-            if (comma == std::string::npos) comma = columns.size();
-            r += (r.empty() ? "" : "|") + v("select " + columns.substr(start, comma - start) +
-                                            " from jxc_hyxx where hy_sn=" + sqlQuote(sn));
-            start = comma + 1;
-        }
-        return r;
+        return memberColumns(store, sn, columns);
     }
 
     NewMember newMember() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "database/sqlText.h"
+#include "support/memberOnStore.h"
 #include "support/reportGoldenCheck.h"
 #include "support/testStore.h"
 
@@ -80,15 +81,7 @@ class TopUpTest : public ::testing::Test {
     void exec(const std::string& sql) { store.db.execSql(sql); }
     std::string v(const std::string& sql) { return store.value(sql); }
     std::string member(const std::string& columns) {
-        std::string r;
-        for (std::size_t start = 0; start <= columns.size();) {
-            std::size_t comma = columns.find(',', start);
-            if (comma == std::string::npos) comma = columns.size();
-            r += (r.empty() ? "" : "|") + v("select " + columns.substr(start, comma - start) +
-                                            " from jxc_hyxx where hy_sn='900001'");
-            start = comma + 1;
-        }
-        return r;
+        return memberColumns(store, "900001", columns);
     }
     std::string balance() { return v("select hy_zhje from jxc_hyxx where hy_sn='900001'"); }
     std::string record(const std::string& number, std::initializer_list<const char*> columns) {

@@ -3,6 +3,7 @@
 // know him by.
 #include <string>
 
+#include "database/sqlText.h"
 #include "support/testStore.h"
 
 namespace pos::test {
@@ -40,14 +41,24 @@ inline void setUpMember(TestStore& store, bool instalmentDue = true) {
     decodeSettings(p);
 }
 
+// The comma-separated `columns` of the member `sn` (jxc_hyxx), "|"-separated.
+inline std::string memberColumns(TestStore& store, const std::string& sn,
+                                 const std::string& columns) {
+    std::string r;
+    for (std::size_t start = 0; start <= columns.size();) {
+        std::size_t comma = columns.find(',', start);
+        if (comma == std::string::npos) comma = columns.size();
+        r += (r.empty() ? "" : "|") + store.value("select " + columns.substr(start, comma - start) +
+                                                  " from jxc_hyxx where hy_sn=" + sqlQuote(sn));
+        start = comma + 1;
+    }
+    return r;
+}
+
 // His points, accumulated points, spend, visits, stored value, remainder and
 // class, "|"-separated.
 inline std::string memberRow(TestStore& store) {
-    std::string r;
-    for (const char* c : {"hy_jf", "hy_zjf", "hy_zje", "hy_cs", "hy_zhje", "hy_ye", "hl_sn"})
-        r += (r.empty() ? "" : "|") +
-             store.value(std::string("select ") + c + " from jxc_hyxx where hy_sn='100002'");
-    return r;
+    return memberColumns(store, "100002", "hy_jf,hy_zjf,hy_zje,hy_cs,hy_zhje,hy_ye,hl_sn");
 }
 
 }  // namespace pos::test
