@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -128,6 +129,25 @@ struct Series {
         return *lo == *hi ? std::to_string(*lo) : std::to_string(*lo) + "-" + std::to_string(*hi);
     }
 };
+
+// The options most benchmarks take: --store=PATH and a count (`countOption`,
+// e.g. "--runs"). False, with the usage printed, on anything else.
+inline bool readBenchOptions(int argc, char** argv, const char* bench, const char* countOption,
+                             std::string& store, int& count) {
+    const std::string countPrefix = std::string(countOption) + "=";
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.rfind("--store=", 0) == 0) {
+            store = a.substr(8);
+        } else if (a.rfind(countPrefix, 0) == 0) {
+            count = std::max(1, std::atoi(a.c_str() + countPrefix.size()));
+        } else {
+            std::fprintf(stderr, "usage: %s [--store=PATH] [%s=N]\n", bench, countOption);
+            return false;
+        }
+    }
+    return true;
+}
 
 // One line of a benchmark's targets: what is measured, the figure, the target
 // (stated for a store of a million goods) and whether it was met.

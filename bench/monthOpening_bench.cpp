@@ -21,17 +21,7 @@
 int main(int argc, char** argv) {
     std::string storePath;
     int runs = 24;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a.rfind("--store=", 0) == 0)
-            storePath = a.substr(8);
-        else if (a.rfind("--runs=", 0) == 0)
-            runs = std::max(1, std::atoi(a.c_str() + 7));
-        else {
-            std::fprintf(stderr, "usage: monthOpening_bench [--store=PATH] [--runs=N]\n");
-            return 2;
-        }
-    }
+    if (!readBenchOptions(argc, argv, "monthOpening_bench", "--runs", storePath, runs)) return 2;
     const pos::LocalDateTime day{2026, 12, 11, 8, 0, 0};
     std::filesystem::path tempDir;
     storePath = benchStore(storePath, "month-bench", day, tempDir);

@@ -33,17 +33,7 @@
 int main(int argc, char** argv) {
     std::string storePath;
     int sales = 100;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a.rfind("--store=", 0) == 0)
-            storePath = a.substr(8);
-        else if (a.rfind("--sales=", 0) == 0)
-            sales = std::max(1, std::atoi(a.c_str() + 8));
-        else {
-            std::fprintf(stderr, "usage: posting_bench [--store=PATH] [--sales=N]\n");
-            return 2;
-        }
-    }
+    if (!readBenchOptions(argc, argv, "posting_bench", "--sales", storePath, sales)) return 2;
     const pos::LocalDateTime day{2026, 12, 11, 10, 0, 0};
     std::filesystem::path tempDir;
     storePath = benchStore(storePath, "posting-bench", day, tempDir);

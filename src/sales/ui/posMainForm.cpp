@@ -82,11 +82,9 @@ void fill(QComboBox* box, const ComboItems& items, int selected) {
     box->blockSignals(false);
 }
 
-}  // namespace
-
-namespace {
 // Seconds without a key before the till counts as idle.
 constexpr int kIdleCheckpointMs = 5000;
+
 }  // namespace
 
 TF_PosMainForm::TF_PosMainForm(PosContext& ctx, std::unique_ptr<SalesWindowCheckout> checkout,
