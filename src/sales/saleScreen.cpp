@@ -178,11 +178,10 @@ std::string SaleScreen::entryKey(const std::string& text) {
 // What a batch is keyed by when a sale's lines are matched to it: the goods and
 // the batch's expiry, number, production date and sterilisation batch run
 // together as one text (Jet's +), none of them null.
-static std::optional<std::string> batchKey(const Query& q, int row, int goods, int expiry,
-                                           int batch, int produced, int sterilised) {
+static std::optional<std::string> batchKey(const Query& q, int row) {
     std::string key;
-    for (int column : {goods, expiry, batch, produced, sterilised}) {
-        const Value v = q.valueAt(row, column);
+    for (const char* column : {"g_sn", "t_yxq", "t_ph", "t_scrq", "t_mjph"}) {
+        const Value& v = q.valueAt(row, q.columnIndex(column));
         if (v.isNull()) return std::nullopt;
         key += v.asText();
     }
@@ -196,37 +195,30 @@ void SaleScreen::keepTakeableBatches(Query& batches, const char* unitFactorColum
     Query& lines = ctx_.db.Q_Posxs;
     if (!lines.active()) openGridViewData(saleNumber);
     std::map<std::string, double> held;
-    {
-        const int g = lines.columnIndex("g_sn"), e = lines.columnIndex("t_yxq"),
-                  b = lines.columnIndex("t_ph"), p = lines.columnIndex("t_scrq"),
-                  m = lines.columnIndex("t_mjph"), q = lines.columnIndex("ls_zsl");
-        for (int r = 0; r < lines.recordCount(); ++r) {
-            const Value qty = lines.valueAt(r, q);
-            if (qty.isNull()) continue;
-            if (auto key = batchKey(lines, r, g, e, b, p, m)) held[*key] += qty.asFloat();
-        }
-    }
-    const int g = batches.columnIndex("g_sn"), e = batches.columnIndex("t_yxq"),
-              b = batches.columnIndex("t_ph"), p = batches.columnIndex("t_scrq"),
-              m = batches.columnIndex("t_mjph"), stock = batches.columnIndex("t_sl"),
+    const int qty = lines.columnIndex("ls_zsl");
+    for (int r = 0; r < lines.recordCount(); ++r)
+        if (auto key = batchKey(lines, r); key && !lines.valueAt(r, qty).isNull())
+            held[*key] += lines.valueAt(r, qty).asFloat();
+
+    const int expiry = batches.columnIndex("t_yxq"), stock = batches.columnIndex("t_sl"),
               factor = unitFactorColumn ? batches.columnIndex(unitFactorColumn) : -1;
     // With the stock rule, a batch with stock for one more unit beyond what the
     // sale holds of it; then the earliest expiry, with every batch tied on it.
     if (stockRuleOn())
         batches.keepRows([&](int r) {
-            const Value sl = batches.valueAt(r, stock);
+            const Value& sl = batches.valueAt(r, stock);
             const Value needed = factor < 0 ? Value::real(1) : batches.valueAt(r, factor);
             if (sl.isNull() || needed.isNull()) return false;
-            const auto key = batchKey(batches, r, g, e, b, p, m);
+            const auto key = batchKey(batches, r);
             const auto h = key ? held.find(*key) : held.end();
             return sl.asFloat() >= (h == held.end() ? 0 : h->second) + needed.asFloat();
         });
     if (batches.isEmpty()) return;
-    const Value earliest = batches.valueAt(0, e);
+    const Value earliest = batches.valueAt(0, expiry);
     batches.keepRows([&](int r) {
-        const Value expiry = batches.valueAt(r, e);
-        return expiry.isNull() ? earliest.isNull()
-                               : !earliest.isNull() && expiry.asText() == earliest.asText();
+        const Value& e = batches.valueAt(r, expiry);
+        return e.isNull() ? earliest.isNull()
+                          : !earliest.isNull() && e.asText() == earliest.asText();
     });
 }
 
