@@ -109,14 +109,14 @@ std::vector<Token> lex(std::string_view sql) {
     return out;
 }
 
-namespace {
-
 bool isWord(const Token& t, std::string_view w) {
     if (t.kind != Kind::Word || t.text.size() != w.size()) return false;
     for (size_t i = 0; i < w.size(); ++i)
         if (lowerAscii(t.text[i]) != w[i]) return false;
     return true;
 }
+
+namespace {
 
 bool isOp(const Token& t, std::string_view op) { return t.kind == Kind::Op && t.text == op; }
 

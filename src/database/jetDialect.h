@@ -29,6 +29,9 @@ struct Token {
 // Splits a statement into tokens; throws DbError on an unterminated literal.
 std::vector<Token> lex(std::string_view sql);
 
+// The token is the word `w` (given in lower case), in any letter case.
+bool isWord(const Token& t, std::string_view w);
+
 struct Shape {
     std::string key;            // the statement with ?1, ?2 … in place of its literals
     std::vector<Value> params;  // the literals, in parameter order

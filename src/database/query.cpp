@@ -1,7 +1,6 @@
 #include "database/query.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "database/dbError.h"
 #include "database/jetDialect.h"
@@ -17,13 +16,6 @@ const std::shared_ptr<const ColumnSet>& noColumns() {
 const Value& nullValue() {
     static const Value null;
     return null;
-}
-
-bool isWord(const jet::Token& t, std::string_view w) {
-    if (t.kind != jet::Token::Kind::Word || t.text.size() != w.size()) return false;
-    for (size_t i = 0; i < w.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(t.text[i])) != w[i]) return false;
-    return true;
 }
 }  // namespace
 
@@ -138,7 +130,7 @@ const std::string& Query::baseTable() {
         const jet::Token& t = toks[i];
         if (t.kind == jet::Token::Kind::Op && t.text == "(") ++depth;
         if (t.kind == jet::Token::Kind::Op && t.text == ")") --depth;
-        if (depth == 0 && isWord(t, "from")) {
+        if (depth == 0 && jet::isWord(t, "from")) {
             const jet::Token& n = toks[i + 1];
             if (n.kind == jet::Token::Kind::Word || n.kind == jet::Token::Kind::QuotedIdent)
                 return baseTable_ = n.text;
