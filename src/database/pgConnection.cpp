@@ -40,6 +40,12 @@ std::string messageOf(pg_conn* conn) {
     return m;
 }
 
+// A result that is neither rows nor a finished command is the server's refusal.
+void throwUnlessDone(pg_conn* conn, const PGresult* r) {
+    const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) throw DbError(messageOf(conn));
+}
+
 }  // namespace
 
 struct PgConnection::Result {
@@ -73,8 +79,7 @@ PgConnection::Result PgConnection::run(std::string_view sql, const std::vector<V
     Result result;
     result.r.reset(PQexecParams(conn_, std::string(sql).c_str(), static_cast<int>(values.size()),
                                 nullptr, values.data(), nullptr, nullptr, 0));
-    const ExecStatusType status = result.r ? PQresultStatus(result.r.get()) : PGRES_FATAL_ERROR;
-    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) throw DbError(messageOf(conn_));
+    throwUnlessDone(conn_, result.r.get());
     return result;
 }
 
@@ -102,8 +107,7 @@ long long PgConnection::execute(std::string_view sql, const std::vector<Value>& 
 void PgConnection::runScript(std::string_view script) {
     Result result;
     result.r.reset(PQexec(conn_, std::string(script).c_str()));
-    const ExecStatusType status = result.r ? PQresultStatus(result.r.get()) : PGRES_FATAL_ERROR;
-    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) throw DbError(messageOf(conn_));
+    throwUnlessDone(conn_, result.r.get());
 }
 
 }  // namespace pos
